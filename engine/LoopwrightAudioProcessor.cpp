@@ -1,0 +1,211 @@
+#include "engine/LoopwrightAudioProcessor.h"
+#include "engine/ParameterIds.h"
+
+#include <cmath>
+
+namespace
+{
+// Sizes a buffer to 2 channels x `samples`, keeping the allocation when the
+// size is unchanged, and clears it.
+void sizeAndClear (juce::AudioBuffer<float>& buffer, int samples)
+{
+    buffer.setSize (2, samples, false, true, true);
+    buffer.clear();
+}
+
+void freeBuffer (juce::AudioBuffer<float>& buffer)
+{
+    buffer.setSize (0, 0);
+}
+} // namespace
+
+LoopwrightAudioProcessor::LoopwrightAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, juce::Identifier ("PARAMETERS"), createParameterLayout())
+{
+    namespace id = ParameterIds;
+    delayParam = parameters.getRawParameterValue (id::delay);
+    feedbackParam = parameters.getRawParameterValue (id::feedback);
+    mixParam = parameters.getRawParameterValue (id::mix);
+    toneParam = parameters.getRawParameterValue (id::tone);
+    driveParam = parameters.getRawParameterValue (id::drive);
+    wowParam = parameters.getRawParameterValue (id::wow);
+    rateParam = parameters.getRawParameterValue (id::rate);
+    flutterParam = parameters.getRawParameterValue (id::flutter);
+    lfoEnabledParam = parameters.getRawParameterValue (id::lfoEnabled);
+    lfoTargetParam = parameters.getRawParameterValue (id::lfoTarget);
+    lfoInvertParam = parameters.getRawParameterValue (id::lfoInvert);
+    tapeSpeedParam = parameters.getRawParameterValue (id::tapeSpeed);
+    holdParam = parameters.getRawParameterValue (id::hold);
+    reverbInputParam = parameters.getRawParameterValue (id::reverbInput);
+    reverbRangeParam = parameters.getRawParameterValue (id::reverbRange);
+    reverbSizeParam = parameters.getRawParameterValue (id::reverbSize);
+    reverbDampingParam = parameters.getRawParameterValue (id::reverbDamping);
+    reverbPreDelayParam = parameters.getRawParameterValue (id::reverbPreDelay);
+    reverbMixParam = parameters.getRawParameterValue (id::reverbMix);
+    reverbEnabledParam = parameters.getRawParameterValue (id::reverbEnabled);
+    reverbLevelParam = parameters.getRawParameterValue (id::reverbLevel);
+}
+
+LoopwrightAudioProcessor::~LoopwrightAudioProcessor()
+{
+    freeBuffer (delayBuffer);
+    freeBuffer (preDelayBuffer);
+    freeBuffer (tankBuffer);
+    freeBuffer (springLineA);
+    freeBuffer (springLineB);
+}
+
+const juce::String LoopwrightAudioProcessor::getName() const { return "Ombrevane"; }
+double LoopwrightAudioProcessor::getTailLengthSeconds() const { return 120.0; }
+bool LoopwrightAudioProcessor::acceptsMidi() const { return false; }
+bool LoopwrightAudioProcessor::producesMidi() const { return false; }
+bool LoopwrightAudioProcessor::isMidiEffect() const { return false; }
+bool LoopwrightAudioProcessor::hasEditor() const { return true; }
+int LoopwrightAudioProcessor::getNumPrograms() { return 1; }
+int LoopwrightAudioProcessor::getCurrentProgram() { return 0; }
+void LoopwrightAudioProcessor::setCurrentProgram (int) {}
+const juce::String LoopwrightAudioProcessor::getProgramName (int) { return {}; }
+void LoopwrightAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+bool LoopwrightAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+
+    return layouts.getMainInputChannelSet() == output;
+}
+
+void LoopwrightAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    // Until every buffer is allocated the processor stays unprepared, so a
+    // std::bad_alloc from any allocation below leaves it passing audio through.
+    delayBufferLength = 0;
+    currentSampleRate = sampleRate;
+
+    const int tapeLength = juce::roundToInt (120.0 * sampleRate) + 4;
+    sizeAndClear (delayBuffer, tapeLength);
+    sizeAndClear (preDelayBuffer, juce::roundToInt (0.25 * sampleRate) + 1);
+    sizeAndClear (tankBuffer, juce::jmax (1, maximumExpectedSamplesPerBlock));
+    sizeAndClear (springLineA, juce::roundToInt (0.14 * sampleRate) + 1);
+    sizeAndClear (springLineB, juce::roundToInt (0.14 * sampleRate) + 1);
+
+    delayWritePosition = 0;
+    preDelayWritePosition = 0;
+    springWritePositionA = 0;
+    springWritePositionB = 0;
+    toneState = {};
+    exciteFilterState = {};
+    springDampA = {};
+    springDampB = {};
+    inputLevel.store (0.0f);
+    outputLevel.store (0.0f);
+    tapeBrakeAmount.store (0.0f);
+    tapePluckTarget.store (0.0f);
+    tapePluckPosition = 0.0f;
+    tapePluckVelocity = 0.0f;
+    wowPhase = 0.0f;
+    reelLfoPhase = 0.0f;
+
+    const float startDelay = (float) (7.5 * delayParam->load() / tapeSpeedParam->load() * sampleRate);
+    delaySamplesSmoothed.reset (sampleRate, 0.08);
+    delaySamplesSmoothed.setCurrentAndTargetValue (startDelay);
+
+    delayBufferLength = tapeLength;
+}
+
+void LoopwrightAudioProcessor::releaseResources()
+{
+    freeBuffer (delayBuffer);
+    freeBuffer (preDelayBuffer);
+    freeBuffer (tankBuffer);
+    freeBuffer (springLineA);
+    freeBuffer (springLineB);
+    delayBufferLength = 0;
+}
+
+EngineParameters LoopwrightAudioProcessor::readEngineParameters() const noexcept
+{
+    EngineParameters p;
+    p.delay = delayParam->load (std::memory_order_relaxed);
+    p.feedback = feedbackParam->load (std::memory_order_relaxed);
+    p.mix = mixParam->load (std::memory_order_relaxed);
+    p.tone = toneParam->load (std::memory_order_relaxed);
+    p.drive = driveParam->load (std::memory_order_relaxed);
+    p.wow = wowParam->load (std::memory_order_relaxed);
+    p.rate = rateParam->load (std::memory_order_relaxed);
+    p.flutter = flutterParam->load (std::memory_order_relaxed);
+    p.lfoEnabled = isSwitchOn (lfoEnabledParam->load (std::memory_order_relaxed));
+    p.lfoTarget = choiceIndex (lfoTargetParam->load (std::memory_order_relaxed));
+    p.lfoInvert = isSwitchOn (lfoInvertParam->load (std::memory_order_relaxed));
+    p.tapeSpeed = tapeSpeedParam->load (std::memory_order_relaxed);
+    p.hold = isSwitchOn (holdParam->load (std::memory_order_relaxed));
+    p.reverbInput = reverbInputParam->load (std::memory_order_relaxed);
+    p.reverbRange = choiceIndex (reverbRangeParam->load (std::memory_order_relaxed));
+    p.reverbSize = reverbSizeParam->load (std::memory_order_relaxed);
+    p.reverbDamping = reverbDampingParam->load (std::memory_order_relaxed);
+    p.reverbPreDelay = reverbPreDelayParam->load (std::memory_order_relaxed);
+    p.reverbMix = reverbMixParam->load (std::memory_order_relaxed);
+    p.reverbEnabled = isSwitchOn (reverbEnabledParam->load (std::memory_order_relaxed));
+    p.reverbLevel = reverbLevelParam->load (std::memory_order_relaxed);
+    p.tapeBrakeAmount = tapeBrakeAmount.load (std::memory_order_relaxed);
+    p.tapePluckTarget = tapePluckTarget.load (std::memory_order_relaxed);
+    return p;
+}
+
+void LoopwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numChannels = juce::jmin (buffer.getNumChannels(), delayBuffer.getNumChannels());
+
+    if (delayBufferLength == 0 || numChannels == 0)
+        return;
+
+    const EngineParameters block = readEngineParameters();
+
+    // The spring stage works through a scratch buffer of one announced block,
+    // so a longer host block is processed in chunks of at most that size.
+    const int chunkLimit = tankBuffer.getNumSamples();
+    const int numSamples = buffer.getNumSamples();
+
+    if (numSamples == 0)
+    {
+        processChunk (buffer, 0, 0, numChannels, block);
+        return;
+    }
+
+    for (int start = 0; start < numSamples; start += chunkLimit)
+        processChunk (buffer, start, juce::jmin (chunkLimit, numSamples - start), numChannels, block);
+}
+
+void LoopwrightAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
+                                             int numChannels, const EngineParameters& block) noexcept
+{
+    const float inputPeak = processTapeStage (buffer, startSample, numSamples, numChannels, block);
+    const float outputPeak = processSpringStage (buffer, startSample, numSamples, numChannels, block);
+    updateMeters (numSamples, inputPeak, outputPeak);
+}
+
+void LoopwrightAudioProcessor::updateMeters (int numSamples, float inputPeak, float outputPeak) noexcept
+{
+    const float seconds = (float) ((double) numSamples / currentSampleRate);
+    const float k = std::exp (-seconds / 0.32f);
+
+    inputLevel.store (juce::jmax (inputLevel.load (std::memory_order_relaxed) * k, inputPeak), std::memory_order_relaxed);
+    outputLevel.store (juce::jmax (outputLevel.load (std::memory_order_relaxed) * k, outputPeak), std::memory_order_relaxed);
+}
+
+juce::AudioProcessorEditor* LoopwrightAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new LoopwrightAudioProcessor();
+}

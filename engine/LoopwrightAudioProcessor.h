@@ -1,0 +1,143 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "engine/EngineParameters.h"
+
+#include <array>
+#include <atomic>
+
+// The audio half of the product: owns the parameters, every audio buffer and
+// filter state, and runs the tape stage followed by the spring stage.
+class LoopwrightAudioProcessor : public juce::AudioProcessor
+{
+public:
+    LoopwrightAudioProcessor();
+    ~LoopwrightAudioProcessor() override;
+
+    const juce::String getName() const override;
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    // State blob and root properties (state/).
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    juce::String getCurrentPresetName() const;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    // Patch library (state/PresetLibrary.cpp). Patches are the state tree as
+    // XML files in a per-user folder; everything runs on the message thread.
+    enum class PresetSaveResult { success, missingName, saveFailed };
+
+    juce::File getPresetDirectory() const;
+    juce::File getLegacyPresetDirectory() const;
+    juce::Array<juce::File> getPresetFiles() const;
+    void ensureFactoryPresets();
+    // Replaces the state with the patch in `file`; false when it is not a patch.
+    bool loadPresetFile (const juce::File& file);
+    // Writes the current state as a patch named from the text typed by the user.
+    PresetSaveResult savePresetNamed (const juce::String& typedName);
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // True between a successful prepareToPlay and releaseResources.
+    bool isPrepared() const noexcept { return delayBufferLength > 0; }
+
+    juce::AudioProcessorValueTreeState parameters;
+
+private:
+    friend struct ProcessorInternals;   // white-box access for tests and benchmarks
+
+    EngineParameters readEngineParameters() const noexcept;
+    void processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
+                       int numChannels, const EngineParameters& block) noexcept;
+    void updateMeters (int numSamples, float inputPeak, float outputPeak) noexcept;
+
+    // The two stages run in place on [startSample, startSample + numSamples)
+    // of the host buffer. The tape stage returns the input peak, the spring
+    // stage the output peak.
+    float processTapeStage (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
+                            int numChannels, const EngineParameters& block) noexcept;
+    float processSpringStage (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
+                              int numChannels, const EngineParameters& block) noexcept;
+
+    std::atomic<float>* delayParam = nullptr;
+    std::atomic<float>* feedbackParam = nullptr;
+    std::atomic<float>* mixParam = nullptr;
+    std::atomic<float>* toneParam = nullptr;
+    std::atomic<float>* driveParam = nullptr;
+    std::atomic<float>* wowParam = nullptr;
+    std::atomic<float>* rateParam = nullptr;
+    std::atomic<float>* flutterParam = nullptr;
+    std::atomic<float>* lfoEnabledParam = nullptr;
+    std::atomic<float>* lfoTargetParam = nullptr;
+    std::atomic<float>* lfoInvertParam = nullptr;
+    std::atomic<float>* tapeSpeedParam = nullptr;
+    std::atomic<float>* holdParam = nullptr;
+    std::atomic<float>* reverbInputParam = nullptr;
+    std::atomic<float>* reverbRangeParam = nullptr;
+    std::atomic<float>* reverbSizeParam = nullptr;
+    std::atomic<float>* reverbDampingParam = nullptr;
+    std::atomic<float>* reverbPreDelayParam = nullptr;
+    std::atomic<float>* reverbMixParam = nullptr;
+    std::atomic<float>* reverbEnabledParam = nullptr;
+    std::atomic<float>* reverbLevelParam = nullptr;
+
+    juce::AudioBuffer<float> delayBuffer;
+    juce::AudioBuffer<float> preDelayBuffer;
+    juce::AudioBuffer<float> tankBuffer;
+    juce::AudioBuffer<float> springLineA;
+    juce::AudioBuffer<float> springLineB;
+
+    std::array<float, 2> toneState {};
+    std::array<float, 2> exciteFilterState {};
+    std::array<float, 2> springDampA {};
+    std::array<float, 2> springDampB {};
+
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> delaySamplesSmoothed;
+
+    int delayWritePosition = 0;
+    int delayBufferLength = 0;
+    int preDelayWritePosition = 0;
+    int springWritePositionA = 0;
+    int springWritePositionB = 0;
+
+    double currentSampleRate = 44100.0;
+    float toneCoefficient = 1.0f;
+    float wowPhase = 0.0f;
+    float reelLfoPhase = 0.0f;
+
+public:
+    // Meter levels: linear peak amplitude with a 0.32 s release, written by
+    // the audio thread once per block, read by the editor.
+    std::atomic<float> inputLevel { 0.0f };
+    std::atomic<float> outputLevel { 0.0f };
+
+    // Live deck values written by the editor, read once per block.
+    std::atomic<float> tapeBrakeAmount { 0.0f };
+    std::atomic<float> tapePluckTarget { 0.0f };
+
+private:
+    float tapePluckPosition = 0.0f;
+    float tapePluckVelocity = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoopwrightAudioProcessor)
+};

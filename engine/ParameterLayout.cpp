@@ -1,0 +1,105 @@
+#include "engine/LoopwrightAudioProcessor.h"
+#include "engine/ParameterIds.h"
+#include "engine/ParameterText.h"
+
+#include <cmath>
+
+namespace
+{
+using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
+using ToText = std::function<juce::String (float, int)>;
+using FromText = std::function<float (const juce::String&)>;
+
+// Skew that puts `centre` at normalised position 0.5, computed in single
+// precision so the factors match the published table exactly.
+float skewForCentre (float start, float end, float centre)
+{
+    return std::log (0.5f) / std::log ((centre - start) / (end - start));
+}
+
+juce::NormalisableRange<float> range (float start, float end, float skew = 1.0f)
+{
+    return { start, end, 0.0f, skew, false };
+}
+
+ToText toText (juce::String (*rule) (float))
+{
+    return [rule] (float value, int) { return rule (value); };
+}
+
+FromText fromText (float (*rule) (const juce::String&))
+{
+    return [rule] (const juce::String& text) { return rule (text); };
+}
+
+std::unique_ptr<juce::RangedAudioParameter> floatParameter (const char* id, const char* name,
+                                                            juce::NormalisableRange<float> valueRange,
+                                                            float defaultValue, ToText valueToText,
+                                                            FromText textToValue)
+{
+    return std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID { id, ParameterIds::versionHint }, name, valueRange, defaultValue,
+        juce::AudioParameterFloatAttributes().withStringFromValueFunction (std::move (valueToText))
+                                             .withValueFromStringFunction (std::move (textToValue)));
+}
+
+std::unique_ptr<juce::RangedAudioParameter> percentParameter (const char* id, const char* name, float defaultValue)
+{
+    return floatParameter (id, name, range (0.0f, 1.0f), defaultValue,
+                           toText (ParameterText::percentToText), fromText (ParameterText::percentFromText));
+}
+
+std::unique_ptr<juce::RangedAudioParameter> boolParameter (const char* id, const char* name, bool defaultValue)
+{
+    return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, ParameterIds::versionHint },
+                                                       name, defaultValue);
+}
+
+std::unique_ptr<juce::RangedAudioParameter> choiceParameter (const char* id, const char* name,
+                                                             const juce::StringArray& choices, int defaultIndex)
+{
+    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, ParameterIds::versionHint },
+                                                         name, choices, defaultIndex);
+}
+} // namespace
+
+juce::AudioProcessorValueTreeState::ParameterLayout LoopwrightAudioProcessor::createParameterLayout()
+{
+    namespace id = ParameterIds;
+    namespace text = ParameterText;
+
+    std::vector<std::unique_ptr<juce::RangedAudioParameter>> list;
+
+    list.push_back (floatParameter (id::delay, "Delay Time", range (0.01f, 120.0f, skewForCentre (0.01f, 120.0f, 1.0f)),
+                                    4.0f, toText (text::delayToText), fromText (text::delayFromText)));
+    list.push_back (floatParameter (id::feedback, "Feedback", range (0.0f, 0.985f), 0.72f,
+                                    toText (text::feedbackToText), fromText (text::percentFromText)));
+    list.push_back (percentParameter (id::mix, "Mix", 0.5f));
+    list.push_back (floatParameter (id::tone, "Tape Tone", range (600.0f, 20000.0f, skewForCentre (600.0f, 20000.0f, 5000.0f)),
+                                    6500.0f, toText (text::toneToText), fromText (text::toneFromText)));
+    list.push_back (percentParameter (id::drive, "Tape Drive", 0.2f));
+    list.push_back (floatParameter (id::wow, "Wow Depth", range (0.0f, 20.0f), 3.0f,
+                                    toText (text::wowToText), fromText (text::plainNumber)));
+    list.push_back (floatParameter (id::rate, "Wow Rate", range (0.03f, 2.0f, 0.35f), 0.18f,
+                                    toText (text::rateToText), fromText (text::plainNumber)));
+    list.push_back (percentParameter (id::flutter, "Reel LFO Travel", 0.15f));
+    list.push_back (boolParameter (id::lfoEnabled, "Reel LFO On", true));
+    list.push_back (choiceParameter (id::lfoTarget, "Reel LFO Assignment", { "Left", "Both", "Right" }, 1));
+    list.push_back (boolParameter (id::lfoInvert, "Invert Reel LFO", false));
+    list.push_back (floatParameter (id::tapeSpeed, "Tape Speed", range (3.75f, 15.0f, skewForCentre (3.75f, 15.0f, 7.5f)),
+                                    7.5f, toText (text::tapeSpeedToText), fromText (text::plainNumber)));
+    list.push_back (boolParameter (id::hold, "Hold", false));
+    list.push_back (choiceParameter (id::delayMode, "Delay Range", { "Short", "Long" }, 1));
+    list.push_back (percentParameter (id::reverbInput, "Spring Excitation", 0.65f));
+    list.push_back (choiceParameter (id::reverbRange, "Spring Tank Range", { "Short", "Long" }, 1));
+    list.push_back (percentParameter (id::reverbSize, "Spring Tank Size", 0.45f));
+    list.push_back (percentParameter (id::reverbDamping, "Spring Damping", 0.5f));
+    list.push_back (floatParameter (id::reverbPreDelay, "Reverb Pre-Delay", range (0.0f, 250.0f), 25.0f,
+                                    toText (text::preDelayToText), fromText (text::plainNumber)));
+    list.push_back (percentParameter (id::reverbMix, "Spring Mix", 0.2f));
+    list.push_back (boolParameter (id::reverbEnabled, "Spring Tank Power", true));
+    list.push_back (floatParameter (id::reverbLevel, "Spring Output Level", range (-24.0f, 6.0f), 0.0f,
+                                    toText (text::levelToText), fromText (text::plainNumber)));
+
+    return { list.begin(), list.end() };
+}
