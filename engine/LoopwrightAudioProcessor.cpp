@@ -13,9 +13,12 @@ void sizeAndClear (juce::AudioBuffer<float>& buffer, int samples)
     buffer.clear();
 }
 
-void freeBuffer (juce::AudioBuffer<float>& buffer)
+void freeBuffer (juce::AudioBuffer<float>& buffer) noexcept
 {
-    buffer.setSize (0, 0);
+    // A fresh object rather than setSize (0, 0): after a failed allocation
+    // JUCE's buffer keeps a stale size and a null block, which setSize would
+    // try to clear.
+    buffer = juce::AudioBuffer<float>();
 }
 } // namespace
 
@@ -51,11 +54,7 @@ LoopwrightAudioProcessor::LoopwrightAudioProcessor()
 
 LoopwrightAudioProcessor::~LoopwrightAudioProcessor()
 {
-    freeBuffer (delayBuffer);
-    freeBuffer (preDelayBuffer);
-    freeBuffer (tankBuffer);
-    freeBuffer (springLineA);
-    freeBuffer (springLineB);
+    freeAllBuffers();
 }
 
 const juce::String LoopwrightAudioProcessor::getName() const { return "Ombrevane"; }
@@ -88,11 +87,22 @@ void LoopwrightAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
     currentSampleRate = sampleRate;
 
     const int tapeLength = juce::roundToInt (120.0 * sampleRate) + 4;
-    sizeAndClear (delayBuffer, tapeLength);
-    sizeAndClear (preDelayBuffer, juce::roundToInt (0.25 * sampleRate) + 1);
-    sizeAndClear (tankBuffer, juce::jmax (1, maximumExpectedSamplesPerBlock));
-    sizeAndClear (springLineA, juce::roundToInt (0.14 * sampleRate) + 1);
-    sizeAndClear (springLineB, juce::roundToInt (0.14 * sampleRate) + 1);
+
+    try
+    {
+        sizeAndClear (delayBuffer, tapeLength);
+        sizeAndClear (preDelayBuffer, juce::roundToInt (0.25 * sampleRate) + 1);
+        sizeAndClear (tankBuffer, juce::jmax (1, maximumExpectedSamplesPerBlock));
+        sizeAndClear (springLineA, juce::roundToInt (0.14 * sampleRate) + 1);
+        sizeAndClear (springLineB, juce::roundToInt (0.14 * sampleRate) + 1);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // A buffer whose allocation failed is left half-resized by JUCE; drop
+        // them all so the next prepare starts from clean objects.
+        releaseResources();
+        throw;
+    }
 
     delayWritePosition = 0;
     preDelayWritePosition = 0;
@@ -120,12 +130,17 @@ void LoopwrightAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
 
 void LoopwrightAudioProcessor::releaseResources()
 {
+    freeAllBuffers();
+    delayBufferLength = 0;
+}
+
+void LoopwrightAudioProcessor::freeAllBuffers() noexcept
+{
     freeBuffer (delayBuffer);
     freeBuffer (preDelayBuffer);
     freeBuffer (tankBuffer);
     freeBuffer (springLineA);
     freeBuffer (springLineB);
-    delayBufferLength = 0;
 }
 
 EngineParameters LoopwrightAudioProcessor::readEngineParameters() const noexcept

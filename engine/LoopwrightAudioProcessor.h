@@ -66,6 +66,7 @@ public:
 private:
     friend struct ProcessorInternals;   // white-box access for tests and benchmarks
 
+    void freeAllBuffers() noexcept;
     EngineParameters readEngineParameters() const noexcept;
     void processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
                        int numChannels, const EngineParameters& block) noexcept;

@@ -10,16 +10,12 @@ struct ThreadCounters
     int guardDepth = 0;
     std::size_t allocations = 0;
     std::size_t frees = 0;
-    std::size_t failAbove = 0; // 0: never fail
 };
 
 thread_local ThreadCounters counters;
 
 void* allocate (std::size_t size)
 {
-    if (counters.failAbove != 0 && size > counters.failAbove)
-        throw std::bad_alloc();
-
     if (counters.guardDepth > 0)
         ++counters.allocations;
 
@@ -31,9 +27,6 @@ void* allocate (std::size_t size)
 
 void* allocateAligned (std::size_t size, std::align_val_t alignment)
 {
-    if (counters.failAbove != 0 && size > counters.failAbove)
-        throw std::bad_alloc();
-
     if (counters.guardDepth > 0)
         ++counters.allocations;
 
@@ -71,8 +64,6 @@ AllocationGuard::~AllocationGuard()             { --counters.guardDepth; }
 std::size_t AllocationGuard::allocations() const noexcept { return counters.allocations; }
 std::size_t AllocationGuard::frees() const noexcept       { return counters.frees; }
 
-AllocationFailureInjector::AllocationFailureInjector (std::size_t bytes) { counters.failAbove = bytes; }
-AllocationFailureInjector::~AllocationFailureInjector()                  { counters.failAbove = 0; }
 
 void* operator new (std::size_t size)                                   { return allocate (size); }
 void* operator new[] (std::size_t size)                                 { return allocate (size); }

@@ -16,15 +16,3 @@ public:
     std::size_t allocations() const noexcept;
     std::size_t frees() const noexcept;
 };
-
-// While alive, any allocation on the current thread larger than `bytes`
-// throws std::bad_alloc, to exercise out-of-memory paths.
-class AllocationFailureInjector
-{
-public:
-    explicit AllocationFailureInjector (std::size_t bytes);
-    ~AllocationFailureInjector();
-
-    AllocationFailureInjector (const AllocationFailureInjector&) = delete;
-    AllocationFailureInjector& operator= (const AllocationFailureInjector&) = delete;
-};

@@ -1,0 +1,275 @@
+// Lifecycle, buses, meters and real-time safety of the processor shell.
+
+#include "engine/LoopwrightAudioProcessor.h"
+#include "../support/AllocationGuard.h"
+#include "../support/ProcessorInternals.h"
+#include "../support/ProcessorTestUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cmath>
+#include <fstream>
+#include <unistd.h>
+
+using namespace ProcessorTestUtils;
+
+namespace
+{
+juce::AudioBuffer<float> makeNoise (int channels, int samples, int seed = 1)
+{
+    juce::AudioBuffer<float> buffer (channels, samples);
+    juce::Random random (seed);
+
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < samples; ++i)
+            buffer.setSample (ch, i, random.nextFloat() * 2.0f - 1.0f);
+
+    return buffer;
+}
+
+bool buffersEqual (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumChannels() != b.getNumChannels() || a.getNumSamples() != b.getNumSamples())
+        return false;
+
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+
+    return true;
+}
+
+// Caps the process's address space so that large allocations fail for real,
+// the way they would on a machine that is out of memory.
+class AddressSpaceLimit
+{
+public:
+    explicit AddressSpaceLimit (long long headroomBytes)
+    {
+        getrlimit (RLIMIT_AS, &previous);
+        struct rlimit limited = previous;
+        limited.rlim_cur = (rlim_t) (currentVirtualSize() + headroomBytes);
+        setrlimit (RLIMIT_AS, &limited);
+    }
+
+    ~AddressSpaceLimit() { setrlimit (RLIMIT_AS, &previous); }
+
+private:
+    static long long currentVirtualSize()
+    {
+        std::ifstream statm ("/proc/self/statm");
+        long long pages = 0;
+        statm >> pages;
+        return pages * (long long) sysconf (_SC_PAGESIZE);
+    }
+
+    struct rlimit previous {};
+};
+} // namespace
+
+TEST (ProcessorShellTest, UnpreparedOrReleasedProcessorPassesAudioThrough)
+{
+    LoopwrightAudioProcessor processor;
+    juce::MidiBuffer midi;
+    const auto input = makeNoise (2, 256);
+
+    auto buffer = input;
+    processor.processBlock (buffer, midi);
+    EXPECT_TRUE (buffersEqual (buffer, input));
+    EXPECT_EQ (processor.inputLevel.load(), 0.0f);
+    EXPECT_EQ (processor.outputLevel.load(), 0.0f);
+
+    processor.prepareToPlay (44100.0, 256);
+    processor.releaseResources();
+    EXPECT_FALSE (processor.isPrepared());
+    EXPECT_EQ (ProcessorInternals::delayBuffer (processor).getNumSamples(), 0);
+
+    buffer = input;
+    processor.processBlock (buffer, midi);
+    EXPECT_TRUE (buffersEqual (buffer, input));
+    EXPECT_EQ (processor.inputLevel.load(), 0.0f);
+
+    processor.prepareToPlay (44100.0, 256);
+    buffer = input;
+    processor.processBlock (buffer, midi);
+    EXPECT_GT (processor.inputLevel.load(), 0.9f);
+}
+
+TEST (ProcessorShellTest, ZeroChannelBlockIsIgnored)
+{
+    LoopwrightAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 128);
+    juce::AudioBuffer<float> empty (0, 128);
+    juce::MidiBuffer midi;
+    processor.processBlock (empty, midi);
+    EXPECT_EQ (processor.inputLevel.load(), 0.0f);
+}
+
+TEST (ProcessorShellTest, BufferSizesFollowTheSampleRate)
+{
+    LoopwrightAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 300);
+
+    EXPECT_EQ (ProcessorInternals::delayBufferLength (processor), 5292004);
+    EXPECT_EQ (ProcessorInternals::delayBuffer (processor).getNumSamples(), 5292004);
+    EXPECT_EQ (ProcessorInternals::preDelayBuffer (processor).getNumSamples(), 11026);
+    EXPECT_EQ (ProcessorInternals::springLineA (processor).getNumSamples(), 6175);
+    EXPECT_EQ (ProcessorInternals::springLineB (processor).getNumSamples(), 6175);
+    EXPECT_EQ (ProcessorInternals::tankBuffer (processor).getNumSamples(), 300);
+
+    for (const auto* buffer : { &ProcessorInternals::delayBuffer (processor), &ProcessorInternals::preDelayBuffer (processor),
+                                &ProcessorInternals::tankBuffer (processor), &ProcessorInternals::springLineA (processor),
+                                &ProcessorInternals::springLineB (processor) })
+        EXPECT_EQ (buffer->getNumChannels(), 2);
+}
+
+TEST (ProcessorShellTest, RepeatedPrepareKeepsAllocationsButStartsFromSilence)
+{
+    LoopwrightAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    const float* tapeBefore = ProcessorInternals::delayBuffer (processor).getReadPointer (0);
+
+    ProcessorInternals::dirtyEverything (processor, 0.25f);
+    ASSERT_FALSE (ProcessorInternals::isAtRest (processor));
+
+    processor.prepareToPlay (48000.0, 512);
+    EXPECT_EQ (ProcessorInternals::delayBuffer (processor).getReadPointer (0), tapeBefore);
+    EXPECT_TRUE (ProcessorInternals::isAtRest (processor));
+}
+
+TEST (ProcessorShellTest, BusLayouts)
+{
+    using Set = juce::AudioChannelSet;
+    struct Case { Set in; Set out; bool accepted; };
+    const Case cases[] = {
+        { Set::mono(), Set::mono(), true },
+        { Set::stereo(), Set::stereo(), true },
+        { Set::mono(), Set::stereo(), false },
+        { Set::stereo(), Set::mono(), false },
+        { Set::create5point1(), Set::create5point1(), false },
+        { Set::quadraphonic(), Set::quadraphonic(), false },
+        { Set::disabled(), Set::stereo(), false },
+    };
+
+    LoopwrightAudioProcessor processor;
+
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.in);
+        layout.outputBuses.add (c.out);
+        EXPECT_EQ (processor.isBusesLayoutSupported (layout), c.accepted)
+            << c.in.getDescription() << " -> " << c.out.getDescription();
+    }
+
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (processor.getMainBusNumInputChannels(), 2);
+    EXPECT_EQ (processor.getMainBusNumOutputChannels(), 2);
+}
+
+TEST (ProcessorShellTest, MetersHoldPeaksAndReleaseIndependentlyOfBlockSize)
+{
+    constexpr double sampleRate = 48000.0;
+    const int releaseSamples = juce::roundToInt (0.32 * sampleRate);
+
+    for (int blockSize : { 32, 480, 512, 1000 })
+    {
+        SCOPED_TRACE (blockSize);
+        LoopwrightAudioProcessor processor;
+        setParameter (processor, "mix", 0.0f);
+        setParameter (processor, "reverbEnabled", 0.0f);
+        processor.prepareToPlay (sampleRate, blockSize);
+
+        juce::AudioBuffer<float> impulse (2, blockSize);
+        impulse.clear();
+        impulse.setSample (0, blockSize / 2, 1.0f);
+        juce::MidiBuffer midi;
+        processor.processBlock (impulse, midi);
+        EXPECT_FLOAT_EQ (processor.inputLevel.load(), 1.0f);
+
+        // With the dry path only, what goes in comes out.
+        EXPECT_FLOAT_EQ (processor.outputLevel.load(), 1.0f);
+
+        juce::AudioBuffer<float> silence (2, releaseSamples);
+        silence.clear();
+        processInBlocks (processor, silence, blockSize);
+
+        // After 0.32 s of audio the meter has fallen by a factor e, whatever
+        // the block size.
+        EXPECT_NEAR (processor.inputLevel.load(), std::exp (-1.0), 1e-4);
+        EXPECT_EQ (processor.outputLevel.load() > 0.0f, true);
+    }
+}
+
+TEST (ProcessorShellTest, ProcessBlockNeverTouchesTheHeap)
+{
+    LoopwrightAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    auto audio = makeNoise (2, 512 * 8);
+    juce::MidiBuffer midi;
+
+    juce::AudioBuffer<float> block (2, 512);
+    AllocationGuard guard;
+
+    for (int i = 0; i < 8; ++i)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            block.copyFrom (ch, 0, audio, ch, i * 512, 512);
+
+        processor.processBlock (block, midi);
+    }
+
+    EXPECT_EQ (guard.allocations(), 0u);
+    EXPECT_EQ (guard.frees(), 0u);
+}
+
+TEST (ProcessorShellTest, LongerBlocksThanAnnouncedAreProcessedInChunksWithoutAllocating)
+{
+    constexpr int announced = 128;
+    const auto input = makeNoise (2, announced * 3 + 17, 7);
+
+    LoopwrightAudioProcessor chunked;
+    chunked.prepareToPlay (44100.0, announced);
+    auto longBlock = input;
+    juce::MidiBuffer midi;
+    {
+        AllocationGuard guard;
+        chunked.processBlock (longBlock, midi);
+        EXPECT_EQ (guard.allocations(), 0u);
+    }
+
+    LoopwrightAudioProcessor reference;
+    reference.prepareToPlay (44100.0, announced);
+    auto shortBlocks = input;
+    processInBlocks (reference, shortBlocks, announced);
+
+    EXPECT_TRUE (buffersEqual (longBlock, shortBlocks));
+    EXPECT_FLOAT_EQ (chunked.inputLevel.load(), reference.inputLevel.load());
+}
+
+TEST (ProcessorShellTest, FailedPrepareLeavesTheProcessorPassingAudioThrough)
+{
+    LoopwrightAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+
+    {
+        // A 96 kHz tape needs about 92 MB more than the 48 kHz one.
+        AddressSpaceLimit limit (16 * 1024 * 1024);
+        EXPECT_THROW (processor.prepareToPlay (96000.0, 256), std::bad_alloc);
+    }
+
+    EXPECT_FALSE (processor.isPrepared());
+
+    const auto input = makeNoise (2, 256);
+    auto buffer = input;
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+    EXPECT_TRUE (buffersEqual (buffer, input));
+
+    processor.prepareToPlay (96000.0, 256);
+    EXPECT_TRUE (processor.isPrepared());
+    EXPECT_EQ (ProcessorInternals::delayBufferLength (processor), 96000 * 120 + 4);
+}
