@@ -1,0 +1,163 @@
+// Applying --state, --patch and --set to a processor: order, checks, errors.
+
+#include "tools/common/SharedOptionsApplier.h"
+#include "ScopedHomeDirectory.h"
+
+#include "tests/support/ProcessorTestUtils.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using ProcessorTestUtils::parameterValue;
+using ProcessorTestUtils::setParameter;
+
+class SharedOptionsApplierTest : public ::testing::Test
+{
+protected:
+    juce::File writeStateOf (LoopwrightAudioProcessor& source)
+    {
+        juce::MemoryBlock blob;
+        source.getStateInformation (blob);
+        const auto file = home.path().getChildFile ("saved.state");
+        file.replaceWithData (blob.getData(), blob.getSize());
+        return file;
+    }
+
+    juce::File writeFile (const juce::String& name, const juce::String& content)
+    {
+        const auto file = home.path().getChildFile (name);
+        file.replaceWithText (content);
+        return file;
+    }
+
+    ScopedHomeDirectory home;
+    LoopwrightAudioProcessor processor;
+};
+} // namespace
+
+TEST_F (SharedOptionsApplierTest, SettingsUseEachParameterInItsOwnUnits)
+{
+    const struct { const char* id; double value; } settings[] = {
+        { "delay", 0.5 }, { "tone", 2500.0 }, { "tapeSpeed", 15.0 }, { "reverbLevel", -12.0 },
+        { "hold", 1.0 }, { "lfoEnabled", 0.0 }, { "lfoTarget", 2.0 }, { "reverbRange", 0.0 },
+    };
+
+    for (const auto& s : settings)
+    {
+        const auto result = SharedOptionsApplier::applySetting (processor, { s.id, s.value });
+        ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+        EXPECT_NEAR (parameterValue (processor, s.id), s.value, std::abs (s.value) * 1.0e-5) << s.id;
+    }
+}
+
+TEST_F (SharedOptionsApplierTest, RefusesUnknownIdsAndValuesOutsideTheParameter)
+{
+    const struct { const char* id; double value; const char* expected; } cases[] = {
+        { "delayTime", 1.0, "unknown parameter ID" },
+        { "mix", 1.5, "out of range 0 to 1" },
+        { "delay", 0.0, "out of range 0.01 to 120" },
+        { "reverbLevel", 7.0, "out of range -24 to 6" },
+        { "hold", 0.5, "a switch takes 0 or 1" },
+        { "lfoTarget", 1.5, "a choice takes an index from 0 to 2" },
+        { "reverbRange", 2.0, "a choice takes an index from 0 to 1" },
+        { "lfoTarget", -1.0, "a choice takes an index" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto before = processor.parameters.getParameter (c.id) != nullptr ? parameterValue (processor, c.id) : 0.0f;
+        const auto result = SharedOptionsApplier::applySetting (processor, { c.id, c.value });
+
+        ASSERT_TRUE (result.failed()) << c.id;
+        EXPECT_TRUE (result.getErrorMessage().contains (c.expected)) << result.getErrorMessage();
+
+        if (processor.parameters.getParameter (c.id) != nullptr)
+        {
+            EXPECT_EQ (parameterValue (processor, c.id), before) << c.id;
+        }
+    }
+}
+
+TEST_F (SharedOptionsApplierTest, StateThenSettingsInThatOrder)
+{
+    LoopwrightAudioProcessor source;
+    setParameter (source, "mix", 0.1f);
+    setParameter (source, "feedback", 0.3f);
+    const auto stateFile = writeStateOf (source);
+
+    SharedToolOptions options;
+    options.stateFile = stateFile.getFullPathName();
+    options.settings = { { "mix", 0.9 } };
+
+    const auto result = SharedOptionsApplier::apply (processor, options);
+
+    ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+    EXPECT_NEAR (parameterValue (processor, "mix"), 0.9f, 1.0e-6f);       // the setting wins over the state
+    EXPECT_NEAR (parameterValue (processor, "feedback"), 0.3f, 1.0e-6f);  // the state took effect
+}
+
+TEST_F (SharedOptionsApplierTest, BadStateFilesAreReportedAndChangeNothing)
+{
+    juce::MemoryBlock truncatedBlob;
+    processor.getStateInformation (truncatedBlob);
+    truncatedBlob.setSize (6);
+
+    const auto empty = writeFile ("empty.state", {});
+    const auto text = writeFile ("text.state", "not a state");
+    const auto truncated = home.path().getChildFile ("truncated.state");
+    truncated.replaceWithData (truncatedBlob.getData(), truncatedBlob.getSize());
+
+    const struct { juce::File file; const char* expected; } cases[] = {
+        { home.path().getChildFile ("missing.state"), "state file not found" },
+        { home.path(), "state file not found" },
+        { empty, "not a saved state" },
+        { text, "not a saved state" },
+        { truncated, "not a saved state" },
+    };
+
+    setParameter (processor, "mix", 0.33f);
+
+    for (const auto& c : cases)
+    {
+        const auto result = SharedOptionsApplier::loadStateFile (processor, c.file);
+        ASSERT_TRUE (result.failed()) << c.file.getFullPathName();
+        EXPECT_TRUE (result.getErrorMessage().contains (c.expected)) << result.getErrorMessage();
+        EXPECT_NEAR (parameterValue (processor, "mix"), 0.33f, 1.0e-6f);
+    }
+}
+
+TEST_F (SharedOptionsApplierTest, PatchArgumentsAreFilesOrNamesInThePatchFolder)
+{
+    const auto existing = writeFile ("plain-name", "x");
+
+    EXPECT_EQ (SharedOptionsApplier::resolvePatchFile (processor, existing.getFullPathName()), existing);
+    EXPECT_EQ (SharedOptionsApplier::resolvePatchFile (processor, "some/where.lwtp"),
+               juce::File::getCurrentWorkingDirectory().getChildFile ("some/where.lwtp"));
+    EXPECT_EQ (SharedOptionsApplier::resolvePatchFile (processor, "06 - Infinite Orchard"),
+               processor.getPresetDirectory().getChildFile ("06 - Infinite Orchard.lwtp"));
+    EXPECT_TRUE (processor.getPresetDirectory().isAChildOf (home.path()));
+}
+
+TEST_F (SharedOptionsApplierTest, MissingOrUnreadablePatchesAreReported)
+{
+    const auto notXml = writeFile ("broken.lwtp", "this is not XML");
+
+    const auto missing = SharedOptionsApplier::loadPatch (processor, "No Such Patch");
+    ASSERT_TRUE (missing.failed());
+    EXPECT_TRUE (missing.getErrorMessage().contains ("patch not found: No Such Patch")) << missing.getErrorMessage();
+
+    const auto unreadable = SharedOptionsApplier::loadPatch (processor, notXml.getFullPathName());
+    ASSERT_TRUE (unreadable.failed());
+    EXPECT_TRUE (unreadable.getErrorMessage().contains ("not a readable patch")) << unreadable.getErrorMessage();
+}
+
+TEST_F (SharedOptionsApplierTest, TheFirstFailingStepStopsTheRest)
+{
+    SharedToolOptions options;
+    options.patch = "No Such Patch";
+    options.settings = { { "mix", 0.9 } };
+
+    EXPECT_TRUE (SharedOptionsApplier::apply (processor, options).failed());
+    EXPECT_NEAR (parameterValue (processor, "mix"), 0.5f, 1.0e-6f);
+}

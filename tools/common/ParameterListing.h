@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/LoopwrightAudioProcessor.h"
+
+// Lists every parameter ID with its range and default in its own units,
+// for the tools' --help text.
+namespace ParameterListing
+{
+juce::String describeParameters (const LoopwrightAudioProcessor& processor);
+}

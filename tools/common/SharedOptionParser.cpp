@@ -1,0 +1,139 @@
+#include "tools/common/SharedOptionParser.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+using Outcome = SharedOptionParser::Outcome;
+
+// Splits "--name=value" into its name and value; "--name" alone keeps the
+// whole argument as the name and leaves the value empty.
+struct SplitOption
+{
+    juce::String name;
+    juce::String inlineValue;
+    bool hasInlineValue = false;
+};
+
+SplitOption splitOption (const juce::String& argument)
+{
+    const int equals = argument.indexOfChar ('=');
+
+    if (! argument.startsWith ("--") || equals < 0)
+        return { argument, {}, false };
+
+    return { argument.substring (0, equals), argument.substring (equals + 1), true };
+}
+
+// Takes the option's value, either written inline or as the next argument.
+bool takeValue (const juce::StringArray& args, int& index, const SplitOption& option,
+                const juce::String& valueName, juce::String& value, juce::String& error)
+{
+    if (option.hasInlineValue)
+        value = option.inlineValue;
+    else if (index + 1 < args.size() && ! args[index + 1].startsWith ("--"))
+        value = args[++index];
+    else
+        value = {};
+
+    if (value.isEmpty())
+    {
+        error = option.name + " needs a value: " + option.name + " " + valueName;
+        return false;
+    }
+
+    return true;
+}
+
+Outcome parseSetting (const juce::String& text, SharedToolOptions& options, juce::String& error)
+{
+    const int equals = text.indexOfChar ('=');
+
+    if (equals <= 0)
+    {
+        error = "--set expects ID=VALUE, got \"" + text + "\"";
+        return Outcome::failed;
+    }
+
+    ParameterSetting setting;
+    setting.id = text.substring (0, equals);
+    const auto valueText = text.substring (equals + 1);
+
+    if (! SharedOptionParser::parseNumber (valueText, setting.value))
+    {
+        error = "--set " + setting.id + ": \"" + valueText + "\" is not a number";
+        return Outcome::failed;
+    }
+
+    options.settings.push_back (setting);
+    return Outcome::consumed;
+}
+
+Outcome storeOnce (juce::String& slot, const juce::String& value, const juce::String& optionName, juce::String& error)
+{
+    if (slot.isNotEmpty())
+    {
+        error = optionName + " may be given only once";
+        return Outcome::failed;
+    }
+
+    slot = value;
+    return Outcome::consumed;
+}
+} // namespace
+
+namespace SharedOptionParser
+{
+Outcome parse (const juce::StringArray& args, int& index, SharedToolOptions& options, juce::String& error)
+{
+    const auto option = splitOption (args[index]);
+    juce::String value;
+
+    if (option.name == "--state")
+        return takeValue (args, index, option, "FILE", value, error)
+                   ? storeOnce (options.stateFile, value, option.name, error)
+                   : Outcome::failed;
+
+    if (option.name == "--patch")
+        return takeValue (args, index, option, "NAME|FILE", value, error)
+                   ? storeOnce (options.patch, value, option.name, error)
+                   : Outcome::failed;
+
+    if (option.name == "--set")
+        return takeValue (args, index, option, "ID=VALUE", value, error)
+                   ? parseSetting (value, options, error)
+                   : Outcome::failed;
+
+    return Outcome::notShared;
+}
+
+bool parseNumber (const juce::String& text, double& result)
+{
+    const auto utf8 = text.toStdString();
+
+    if (utf8.empty() || std::isspace ((unsigned char) utf8.front()) != 0)
+        return false;
+
+    char* end = nullptr;
+    const double parsed = std::strtod (utf8.c_str(), &end);
+
+    if (end != utf8.c_str() + utf8.size() || ! std::isfinite (parsed))
+        return false;
+
+    result = parsed;
+    return true;
+}
+
+juce::String helpText()
+{
+    return "  --state FILE        start from a saved state (the file \"Save current state...\" writes)\n"
+           "  --patch NAME|FILE   load a patch: a .lwtp file, or the name of a patch in the patch\n"
+           "                      folder (e.g. \"06 - Infinite Orchard\"); factory patches are\n"
+           "                      written there first when missing\n"
+           "  --set ID=VALUE      set one parameter by its ID in its own units: seconds, Hz, ms,\n"
+           "                      ips, dB, 0 or 1 for switches, the index for choices\n"
+           "                      (e.g. --set delay=0.5 --set reverbEnabled=0); repeatable\n"
+           "  These apply in the order state, patch, settings.\n";
+}
+} // namespace SharedOptionParser

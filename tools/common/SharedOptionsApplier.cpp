@@ -1,0 +1,134 @@
+#include "tools/common/SharedOptionsApplier.h"
+
+#include <cmath>
+
+namespace
+{
+juce::Result fail (const juce::String& message)
+{
+    return juce::Result::fail (message);
+}
+
+bool isWholeNumber (double value)
+{
+    return std::floor (value) == value;
+}
+
+// Checks a value against the parameter's kind and range before it is set, so
+// a typo is reported instead of being silently limited to the range.
+juce::Result checkSettingValue (const juce::RangedAudioParameter& parameter, const ParameterSetting& setting)
+{
+    const auto prefix = "--set " + setting.id + "=" + juce::String (setting.value) + ": ";
+
+    if (dynamic_cast<const juce::AudioParameterBool*> (&parameter) != nullptr)
+        return (setting.value == 0.0 || setting.value == 1.0) ? juce::Result::ok()
+                                                              : fail (prefix + "a switch takes 0 or 1");
+
+    const auto& range = parameter.getNormalisableRange();
+
+    if (auto* choice = dynamic_cast<const juce::AudioParameterChoice*> (&parameter))
+    {
+        if (! isWholeNumber (setting.value) || setting.value < 0.0 || setting.value >= choice->choices.size())
+            return fail (prefix + "a choice takes an index from 0 to " + juce::String (choice->choices.size() - 1)
+                         + " (" + choice->choices.joinIntoString (", ") + ")");
+
+        return juce::Result::ok();
+    }
+
+    if (setting.value < range.start || setting.value > range.end)
+        return fail (prefix + "out of range " + juce::String (range.start) + " to " + juce::String (range.end));
+
+    return juce::Result::ok();
+}
+
+bool isStateBlob (const juce::MemoryBlock& blob)
+{
+    if (blob.getSize() == 0 || blob.getSize() > (size_t) std::numeric_limits<int>::max())
+        return false;
+
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    return xml != nullptr && xml->getTagName().equalsIgnoreCase ("PARAMETERS");
+}
+} // namespace
+
+namespace SharedOptionsApplier
+{
+juce::File fileFromArgument (const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+juce::Result loadStateFile (LoopwrightAudioProcessor& processor, const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return fail ("state file not found: " + file.getFullPathName());
+
+    juce::MemoryBlock blob;
+
+    if (! file.loadFileAsData (blob))
+        return fail ("cannot read state file: " + file.getFullPathName());
+
+    if (! isStateBlob (blob))
+        return fail ("not a saved state: " + file.getFullPathName());
+
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+    return juce::Result::ok();
+}
+
+juce::File resolvePatchFile (LoopwrightAudioProcessor& processor, const juce::String& pathOrName)
+{
+    const auto asPath = fileFromArgument (pathOrName);
+    const bool looksLikePath = pathOrName.containsChar ('/') || pathOrName.containsChar ('\\')
+                               || pathOrName.endsWithIgnoreCase (".lwtp") || asPath.existsAsFile();
+
+    if (looksLikePath)
+        return asPath;
+
+    processor.ensureFactoryPresets();
+    return processor.getPresetDirectory().getChildFile (pathOrName + ".lwtp");
+}
+
+juce::Result loadPatch (LoopwrightAudioProcessor& processor, const juce::String& pathOrName)
+{
+    const auto file = resolvePatchFile (processor, pathOrName);
+
+    if (! file.existsAsFile())
+        return fail ("patch not found: " + pathOrName + " (looked for " + file.getFullPathName() + ")");
+
+    if (! processor.loadPresetFile (file))
+        return fail ("not a readable patch: " + file.getFullPathName());
+
+    return juce::Result::ok();
+}
+
+juce::Result applySetting (LoopwrightAudioProcessor& processor, const ParameterSetting& setting)
+{
+    auto* parameter = processor.parameters.getParameter (setting.id);
+
+    if (parameter == nullptr)
+        return fail ("--set " + setting.id + ": unknown parameter ID");
+
+    if (const auto check = checkSettingValue (*parameter, setting); check.failed())
+        return check;
+
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) setting.value));
+    return juce::Result::ok();
+}
+
+juce::Result apply (LoopwrightAudioProcessor& processor, const SharedToolOptions& options)
+{
+    if (options.stateFile.isNotEmpty())
+        if (const auto result = loadStateFile (processor, fileFromArgument (options.stateFile)); result.failed())
+            return result;
+
+    if (options.patch.isNotEmpty())
+        if (const auto result = loadPatch (processor, options.patch); result.failed())
+            return result;
+
+    for (const auto& setting : options.settings)
+        if (const auto result = applySetting (processor, setting); result.failed())
+            return result;
+
+    return juce::Result::ok();
+}
+} // namespace SharedOptionsApplier
