@@ -1,0 +1,33 @@
+// The plug-in bundles a host loads: where they land and how they name
+// themselves.
+
+#include <juce_core/juce_core.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::File artefacts()
+{
+    return juce::File (OMBREVANE_BINARY_DIR).getChildFile ("Ombrevane_artefacts").getChildFile ("Release");
+}
+} // namespace
+
+TEST (PluginBundlesTest, Vst3BundleHoldsTheLinuxBinary)
+{
+    const auto binary = artefacts().getChildFile ("VST3/Ombrevane.vst3/Contents/x86_64-linux/Ombrevane.so");
+    EXPECT_TRUE (binary.existsAsFile()) << binary.getFullPathName();
+}
+
+TEST (PluginBundlesTest, Lv2BundleNamesThePluginByItsHttpsUri)
+{
+    const auto bundle = artefacts().getChildFile ("LV2/Ombrevane.lv2");
+    ASSERT_TRUE (bundle.getChildFile ("libOmbrevane.so").existsAsFile());
+
+    const auto manifest = bundle.getChildFile ("manifest.ttl").loadFileAsString();
+    EXPECT_TRUE (manifest.contains ("<https://ombrevane.audio/plugins/ombrevane>\n\ta lv2:Plugin")) << manifest;
+
+    const auto dsp = bundle.getChildFile ("dsp.ttl").loadFileAsString();
+    EXPECT_TRUE (dsp.contains ("doap:name \"Ombrevane\"")) << dsp.substring (0, 2000);
+    EXPECT_TRUE (dsp.contains ("\"Delay Time\"")) << dsp.substring (0, 2000);
+}
