@@ -9,7 +9,7 @@ namespace
 // size is unchanged, and clears it.
 void sizeAndClear (juce::AudioBuffer<float>& buffer, int samples)
 {
-    buffer.setSize (2, samples, false, true, true);
+    buffer.setSize (2, samples, false, true, false);
     buffer.clear();
 }
 
