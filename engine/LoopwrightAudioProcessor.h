@@ -50,6 +50,9 @@ public:
     juce::File getPresetDirectory() const;
     juce::File getLegacyPresetDirectory() const;
     juce::Array<juce::File> getPresetFiles() const;
+    // The listed patch file whose name (without extension) is exactly
+    // `presetName`, or File() when there is none.
+    juce::File findPresetFile (const juce::String& presetName) const;
     void ensureFactoryPresets();
     // Replaces the state with the patch in `file`; false when it is not a patch.
     bool loadPresetFile (const juce::File& file);

@@ -1,27 +1,120 @@
 #include "engine/LoopwrightAudioProcessor.h"
+#include "state/AtomicFile.h"
+#include "state/FactoryPresets.h"
+#include "state/PresetFiles.h"
 #include "state/StateKeys.h"
 
-// Placeholder patch library; the real folder handling replaces it.
+// The patch library: named snapshots of the state tree kept as XML files in
+// a per-user folder. Everything here runs on the message thread.
+
+namespace
+{
+juce::File applicationSupportFolder (const char* productName)
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+        .getChildFile ("Library")
+        .getChildFile ("Application Support")
+        .getChildFile (productName);
+}
+
+// The legacy folder is only read from; a patch already in the new folder
+// wins over its legacy namesake. Failed copies are skipped silently.
+void copyLegacyPresets (const juce::File& legacyFolder, const juce::File& folder)
+{
+    for (const auto& legacyFile : legacyFolder.findChildFiles (juce::File::findFiles, false, PresetFiles::wildcard))
+    {
+        const auto target = folder.getChildFile (legacyFile.getFileName());
+
+        if (! target.existsAsFile())
+            AtomicFile::copyFile (legacyFile, target);
+    }
+}
+
+// An existing file, edited by the user or not, is never overwritten, so
+// deleting a factory patch brings it back and saving over one keeps the
+// user's version. Each patch starts from the live state, so it also carries
+// the panel properties present at that moment. Failed writes are skipped.
+void writeMissingFactoryPresets (juce::AudioProcessorValueTreeState& parameters, const juce::File& folder)
+{
+    for (int index = 0; index < FactoryPresets::count; ++index)
+    {
+        const auto file = folder.getChildFile (juce::String (FactoryPresets::names[(size_t) index])
+                                               + PresetFiles::extension);
+
+        if (file.existsAsFile())
+            continue;
+
+        auto state = parameters.copyState();
+        FactoryPresets::applyTo (state, index);
+        PresetFiles::write (state, file);
+    }
+}
+} // namespace
 
 juce::File LoopwrightAudioProcessor::getPresetDirectory() const
 {
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-        .getChildFile ("Library").getChildFile ("Application Support")
-        .getChildFile ("Ombrevane").getChildFile ("Presets");
+    return applicationSupportFolder ("Ombrevane").getChildFile ("Presets");
 }
 
 juce::File LoopwrightAudioProcessor::getLegacyPresetDirectory() const
 {
-    return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-        .getChildFile ("Library").getChildFile ("Application Support")
-        .getChildFile ("Loopwright").getChildFile ("Presets");
+    return applicationSupportFolder ("Loopwright").getChildFile ("Presets");
 }
 
-juce::Array<juce::File> LoopwrightAudioProcessor::getPresetFiles() const { return {}; }
-void LoopwrightAudioProcessor::ensureFactoryPresets() {}
-bool LoopwrightAudioProcessor::loadPresetFile (const juce::File&) { return false; }
-
-LoopwrightAudioProcessor::PresetSaveResult LoopwrightAudioProcessor::savePresetNamed (const juce::String&)
+juce::Array<juce::File> LoopwrightAudioProcessor::getPresetFiles() const
 {
-    return PresetSaveResult::saveFailed;
+    return PresetFiles::listIn (getPresetDirectory());
+}
+
+juce::File LoopwrightAudioProcessor::findPresetFile (const juce::String& presetName) const
+{
+    for (const auto& file : getPresetFiles())
+        if (PresetFiles::presetNameOf (file) == presetName)
+            return file;
+
+    return {};
+}
+
+void LoopwrightAudioProcessor::ensureFactoryPresets()
+{
+    const auto folder = getPresetDirectory();
+
+    if (folder.createDirectory().failed())
+        return;
+
+    copyLegacyPresets (getLegacyPresetDirectory(), folder);
+    writeMissingFactoryPresets (parameters, folder);
+}
+
+bool LoopwrightAudioProcessor::loadPresetFile (const juce::File& file)
+{
+    auto state = PresetFiles::read (file);
+
+    if (! state.isValid())
+        return false;
+
+    parameters.replaceState (state);
+    return true;
+}
+
+LoopwrightAudioProcessor::PresetSaveResult LoopwrightAudioProcessor::savePresetNamed (const juce::String& typedName)
+{
+    const auto folder = getPresetDirectory();
+    const auto file = PresetFiles::fileForTypedName (folder, typedName);
+
+    if (file == juce::File())
+        return PresetSaveResult::missingName;
+
+    if (folder.createDirectory().failed())
+        return PresetSaveResult::saveFailed;
+
+    const auto presetName = PresetFiles::presetNameOf (file);
+    auto state = parameters.copyState();
+    state.setProperty (StateKeys::presetName, presetName, nullptr);
+
+    if (! PresetFiles::write (state, file))
+        return PresetSaveResult::saveFailed;
+
+    parameters.state.setProperty (StateKeys::presetName, presetName, nullptr);
+    return PresetSaveResult::success;
 }

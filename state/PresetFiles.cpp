@@ -1,0 +1,83 @@
+#include "state/PresetFiles.h"
+
+#include "state/AtomicFile.h"
+#include "state/StateKeys.h"
+
+#include <algorithm>
+
+namespace PresetFiles
+{
+juce::String presetNameOf (const juce::File& file)
+{
+    return file.getFileNameWithoutExtension();
+}
+
+juce::Array<juce::File> listIn (const juce::File& folder)
+{
+    auto files = folder.findChildFiles (juce::File::findFiles, false, wildcard);
+
+    std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
+    {
+        return presetNameOf (a).compareNatural (presetNameOf (b), true) < 0;
+    });
+
+    return files;
+}
+
+juce::File fileForTypedName (const juce::File& folder, const juce::String& typedName)
+{
+    const auto name = juce::File::createLegalFileName (typedName.trim());
+
+    if (name.isEmpty())
+        return {};
+
+    // getChildFile resolves "." and "..", so the result is checked rather
+    // than trusted. It would also read a leading "~" as a home folder; after
+    // "./" that is an ordinary character.
+    const auto named = folder.getChildFile ("./" + name);
+
+    if (named.getParentDirectory() != folder)
+        return {};
+
+    // Anything from the last dot of the name onwards gives way to the
+    // extension.
+    const auto fileName = named.getFileName();
+    const auto presetName = fileName.containsChar ('.') ? fileName.upToLastOccurrenceOf (".", false, false)
+                                                        : fileName;
+
+    if (presetName.isEmpty())
+        return {};
+
+    const auto file = folder.getChildFile ("./" + presetName + extension);
+    return file.getParentDirectory() == folder ? file : juce::File();
+}
+
+juce::ValueTree read (const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return {};
+
+    // Parsed from the text alone: a document given a file to work from would
+    // also open files that the patch's DTD names, anywhere on the system.
+    const auto xml = juce::XmlDocument::parse (file.loadFileAsString());
+
+    if (xml == nullptr || ! xml->hasTagName (StateKeys::treeType))
+        return {};
+
+    auto state = juce::ValueTree::fromXml (*xml);
+    state.setProperty (StateKeys::presetName, presetNameOf (file), nullptr);
+    return state;
+}
+
+bool write (const juce::ValueTree& state, const juce::File& file)
+{
+    const auto xml = state.createXml();
+
+    if (xml == nullptr)
+        return false;
+
+    juce::MemoryOutputStream text;
+    xml->writeTo (text, juce::XmlElement::TextFormat());
+    return AtomicFile::replaceWithData (file, text.getMemoryBlock());
+}
+}

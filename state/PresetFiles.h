@@ -1,0 +1,34 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+// The file side of the patch library: naming, listing, reading and writing
+// patch files. Free of any processor or editor so the patch bar, the
+// command-line tools and the tests share one set of rules.
+namespace PresetFiles
+{
+inline constexpr const char* extension = ".lwtp";
+inline constexpr const char* wildcard = "*.lwtp";
+
+// The patch name a file stands for: its name without the extension.
+juce::String presetNameOf (const juce::File& file);
+
+// The patch files directly inside `folder` (no folders, no other
+// extensions), ascending by patch name in natural, case-sensitive order.
+juce::Array<juce::File> listIn (const juce::File& folder);
+
+// The file a typed name saves to: the name trimmed and made legal, with
+// anything from its last dot replaced by the extension. Returns File() when
+// nothing usable is left or the name would lead out of `folder` ("..", ".",
+// "~"): a patch is always a direct child of its folder.
+juce::File fileForTypedName (const juce::File& folder, const juce::String& typedName);
+
+// The patch in `file` as a state tree whose "presetName" is the file's own
+// patch name, or an invalid tree when the file is missing, not XML, or not a
+// "PARAMETERS" document (letter case ignored).
+juce::ValueTree read (const juce::File& file);
+
+// Writes `state` as XML to `file`, replacing the whole file or leaving the
+// previous one untouched. Returns false when the write failed.
+bool write (const juce::ValueTree& state, const juce::File& file);
+}
