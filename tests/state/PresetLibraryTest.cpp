@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,16 @@ juce::String patchXml (const juce::String& rootTag, const juce::String& storedNa
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + rootTag + " presetName=\"" + storedName + "\">"
          + "<PARAM id=\"delay\" value=\"" + juce::String (delay) + "\"/></" + rootTag + ">\n";
+}
+
+// The "value" of the PARAM element for `id` in a patch document; NaN when
+// there is none.
+double storedValue (const juce::XmlElement& xml, const char* id)
+{
+    if (auto* param = xml.getChildByAttribute ("id", id))
+        return param->getDoubleAttribute ("value");
+
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
 class PresetLibraryTest : public ::testing::Test
@@ -265,9 +276,7 @@ TEST_P (FactoryPatchValues, FileHoldsEveryValueAsTheDoubleOfItsFloat)
             continue;
         }
 
-        auto* param = xml->getChildByAttribute ("id", key);
-        ASSERT_NE (param, nullptr);
-        expectStoredAsDoubleOfFloat (param->getDoubleAttribute ("value"), value);
+        expectStoredAsDoubleOfFloat (storedValue (*xml, key), value);
     }
 }
 
@@ -308,7 +317,7 @@ TEST_F (PresetLibraryTest, FactoryPatchesCarryTheLivePanelPropertiesButNotTheLiv
     EXPECT_FALSE (xml->getBoolAttribute (StateKeys::showHelperMessages, true));
     EXPECT_EQ (xml->getDoubleAttribute (StateKeys::headCenterOffset), 12.5);
     EXPECT_EQ (xml->getDoubleAttribute (StateKeys::leftReelOffset), -18.0);
-    EXPECT_EQ ((float) xml->getChildByAttribute ("id", "delay")->getDoubleAttribute ("value"), 0.135f);
+    EXPECT_EQ ((float) storedValue (*xml, "delay"), 0.135f);
 
     // Building the patches leaves the live state as it was.
     EXPECT_EQ ((double) state.getProperty (StateKeys::leftReelOffset), 60.0);
@@ -505,7 +514,9 @@ TEST_P (SaveNaming, WritesADirectChildOfThePatchFolderOrReportsAMissingName)
         EXPECT_EQ (allFilesBelow (home.path()), Names { file.getRelativePathFrom (home.path()).toStdString() });
         EXPECT_EQ (processor.getCurrentPresetName(), c.savedName);
         EXPECT_EQ (PresetFiles::read (file).getProperty (StateKeys::presetName).toString(), c.savedName);
-        EXPECT_EQ (juce::XmlDocument::parse (file)->getStringAttribute (StateKeys::presetName), c.savedName);
+        const auto xml = juce::XmlDocument::parse (file);
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getStringAttribute (StateKeys::presetName), c.savedName);
     }
     else
     {
@@ -555,7 +566,7 @@ TEST_F (PresetLibraryTest, SavingUnderAFactoryNameOverwritesItForGood)
 
     const auto xml = juce::XmlDocument::parse (presetFile ("01 - Silver Slap"));
     ASSERT_NE (xml, nullptr);
-    EXPECT_NEAR (xml->getChildByAttribute ("id", "delay")->getDoubleAttribute ("value"), 1.0, 1.0e-6);
+    EXPECT_NEAR (storedValue (*xml, "delay"), 1.0, 1.0e-6);
     EXPECT_EQ (presetNames (processor.getPresetFiles()), factoryNameList());
 }
 

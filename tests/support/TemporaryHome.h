@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 // Points $HOME at a fresh empty folder for the lifetime of the object and
@@ -14,13 +15,11 @@ class TemporaryHome
 {
 public:
     TemporaryHome()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("ombrevane-home-", "", false))
+        : folder (makeUniqueFolder())
     {
         if (const char* previous = std::getenv ("HOME"))
             previousHome = previous;
 
-        folder.createDirectory();
         setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
     }
 
@@ -40,6 +39,19 @@ public:
     const juce::File& path() const noexcept { return folder; }
 
 private:
+    // mkdtemp creates the folder under a name no other process holds, so
+    // test programs running side by side never share a home.
+    static juce::File makeUniqueFolder()
+    {
+        auto pattern = (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("ombrevane-home-XXXXXX").getFullPathName()).toStdString();
+
+        if (mkdtemp (pattern.data()) == nullptr)
+            throw std::runtime_error ("cannot create a temporary home folder");
+
+        return juce::File (pattern);
+    }
+
     juce::File folder;
     std::optional<std::string> previousHome;
 };
