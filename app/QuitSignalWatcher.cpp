@@ -1,7 +1,6 @@
 #include "app/QuitSignalWatcher.h"
 
 #include <atomic>
-#include <csignal>
 
 namespace
 {
@@ -13,21 +12,16 @@ extern "C" void handleQuitSignal (int)
     quitSignalReceived.store (true);
 }
 
-void installHandler (int signalNumber)
+struct sigaction installQuitHandler (int signalNumber)
 {
     struct sigaction action {};
     action.sa_handler = handleQuitSignal;
     sigemptyset (&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction (signalNumber, &action, nullptr);
-}
 
-void restoreDefault (int signalNumber)
-{
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset (&action.sa_mask);
-    sigaction (signalNumber, &action, nullptr);
+    struct sigaction previous {};
+    sigaction (signalNumber, &action, &previous);
+    return previous;
 }
 } // namespace
 
@@ -35,16 +29,16 @@ QuitSignalWatcher::QuitSignalWatcher (std::function<void()> callback)
     : onQuitRequested (std::move (callback))
 {
     quitSignalReceived.store (false);
-    installHandler (SIGTERM);
-    installHandler (SIGINT);
+    previousTermAction = installQuitHandler (SIGTERM);
+    previousIntAction = installQuitHandler (SIGINT);
     startTimer (50);
 }
 
 QuitSignalWatcher::~QuitSignalWatcher()
 {
     stopTimer();
-    restoreDefault (SIGTERM);
-    restoreDefault (SIGINT);
+    sigaction (SIGTERM, &previousTermAction, nullptr);
+    sigaction (SIGINT, &previousIntAction, nullptr);
 }
 
 void QuitSignalWatcher::timerCallback()

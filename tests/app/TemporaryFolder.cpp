@@ -1,0 +1,24 @@
+#include "TemporaryFolder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+TemporaryFolder::TemporaryFolder()
+{
+    auto pattern = (std::filesystem::temp_directory_path() / "ombrevane-e2e-XXXXXX").string();
+
+    if (mkdtemp (pattern.data()) == nullptr)
+        throw std::runtime_error (std::string ("cannot create a temporary folder: ") + std::strerror (errno));
+
+    folder = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all (folder, ignored);
+}
