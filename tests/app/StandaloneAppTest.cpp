@@ -12,6 +12,7 @@
 #include "TemporaryFolder.h"
 #include "ToneMeasurement.h"
 #include "X11WindowInspector.h"
+#include "XvfbServer.h"
 
 #include "../support/ProcessorTestUtils.h"
 
@@ -24,8 +25,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-
-#include "XvfbServer.h"
 
 using namespace std::chrono_literals;
 
@@ -44,8 +43,9 @@ constexpr double toneFrequency = 1000.0;   // a whole number of cycles in every 
 constexpr float toneAmplitude = 0.25f;
 constexpr double maxRecordSeconds = 40.0;
 
-// With the input live the dry signal alone reaches the output at half level
-// or more; muted, nothing may come out at all.
+// With the input live, the dry path alone brings the tone out at well over a
+// fifth of its level with the default controls (tape mix 0.5, spring mix 0.2);
+// muted, nothing may come out at all.
 constexpr double minimumPassedAmplitude = 0.2 * toneAmplitude;
 constexpr double maximumSilentRms = 1.0e-4;
 
@@ -226,9 +226,11 @@ protected:
         const int frames = analysisWindowFrames();
         std::array<double, 2> amplitudes {};
 
+        const auto deadline = std::chrono::steady_clock::now() + toneSearchTimeout;
         probe->restartRecording();
 
-        for (int start = 0; probe->waitForRecordedFrames (start + frames, toneSearchTimeout); start += frames)
+        for (int start = 0; std::chrono::steady_clock::now() < deadline
+                            && probe->waitForRecordedFrames (start + frames, toneSearchTimeout); start += frames)
         {
             for (int channel = 0; channel < 2; ++channel)
                 amplitudes[(size_t) channel] = ToneMeasurement::toneAmplitude (probe->recorded (channel, start, frames),
