@@ -80,7 +80,8 @@ juce::MemoryBlock indentedStateBlobWithDamping (float damping)
     juce::MemoryBlock compact;
     processor.getStateInformation (compact);
     const auto xml = juce::AudioProcessor::getXmlFromBinary (compact.getData(), (int) compact.getSize());
-    jassert (xml != nullptr);
+    if (xml == nullptr)
+        return {};
 
     const auto text = xml->toString (juce::XmlElement::TextFormat().withoutHeader());
     constexpr juce::uint32 blobMagic = 0x21324356;   // "VC2!"
@@ -305,6 +306,7 @@ TEST_P (StandaloneAppQuitTest, PlaysInputThroughTheEffectAndStoresEverythingAtQu
     seed.muteInput = false;
     seed.windowPosition = param.savedWindowPosition;
     seed.filterState = indentedStateBlobWithDamping (seededDamping);
+    ASSERT_FALSE (seed.filterState.isEmpty()) << "the processor's state is not an XML blob";
     AppSettingsFile::write (settingsFile(), seed);
 
     launchApp();
