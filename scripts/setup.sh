@@ -15,7 +15,7 @@ packages=(
 
 # Extra packages for running the tests: a JACK server, a headless X server.
 if [[ "${1:-}" == "--with-test-tools" ]]; then
-    packages+=(jackd2 xvfb xauth x11-utils)
+    packages+=(jackd2 xvfb fonts-dejavu-core)
 fi
 
 missing=()
