@@ -1,4 +1,5 @@
 #include "engine/LoopwrightAudioProcessor.h"
+#include "editor/LoopwrightAudioProcessorEditor.h"
 #include "engine/ParameterIds.h"
 
 #include <cmath>
@@ -217,7 +218,7 @@ void LoopwrightAudioProcessor::updateMeters (int numSamples, float inputPeak, fl
 
 juce::AudioProcessorEditor* LoopwrightAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new LoopwrightAudioProcessorEditor (*this);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

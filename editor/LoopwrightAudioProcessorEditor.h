@@ -1,0 +1,174 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "engine/LoopwrightAudioProcessor.h"
+
+#include <array>
+#include <memory>
+
+// The front panel: a fixed 760 x 782 editor with the drawn tape deck, the
+// knobs, switches and lamps bound to the processor's parameters, and the
+// patch bar. It lives on the message thread only.
+//
+// Members are declared in construction order; destruction runs in reverse,
+// so every attachment dies before its control and every control before the
+// look-and-feel it uses.
+class LoopwrightAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                       public juce::TooltipClient,
+                                       public juce::Timer
+{
+public:
+    // Draws every control of the panel in its hardware style, chosen by the
+    // control's component ID (RetroLookAndFeel.cpp and the Retro*Drawing files).
+    class RetroLookAndFeel : public juce::LookAndFeel_V4
+    {
+    public:
+        RetroLookAndFeel() = default;
+        ~RetroLookAndFeel() override;
+
+        void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                                   bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+        void drawButtonText (juce::Graphics&, juce::TextButton&,
+                             bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+        void drawToggleButton (juce::Graphics&, juce::ToggleButton&,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+        void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,
+                               float sliderPos, float minSliderPos, float maxSliderPos,
+                               juce::Slider::SliderStyle, juce::Slider&) override;
+        void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
+                               float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
+                               juce::Slider&) override;
+    };
+
+    // One parameter control with its caption. The attachment is created last
+    // and destroyed first.
+    struct Knob
+    {
+        juce::Slider slider;
+        juce::Label label;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    };
+
+    explicit LoopwrightAudioProcessorEditor (LoopwrightAudioProcessor&);
+    ~LoopwrightAudioProcessorEditor() override;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    juce::String getTooltip() override;
+    void timerCallback() override;
+
+    // Gives the TAPE LENGTH knob the range of the current delay mode and, when
+    // asked, moves the delay parameter onto that mode's side of 2 s.
+    void updateDelayRange (bool moveDelayIntoRange);
+
+    // Patch bar.
+    void refreshPresetDisplay();
+    void navigatePreset (int direction);
+    void showSavePresetDialog();
+
+    // Help texts on or off for every control and the drawn deck.
+    void setHelperMessagesEnabled (bool enabled);
+
+private:
+    friend struct EditorInternals;   // white-box access for the editor tests
+
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+
+    void configureKnob (Knob& knob, const juce::String& parameterID, const juce::String& caption);
+    void configureCaption (juce::Label& label, const juce::String& text, float fontHeight,
+                           juce::Justification justification);
+    void configureToggle (juce::ToggleButton& button, const juce::String& componentID,
+                          std::unique_ptr<ButtonAttachment>& attachment, const juce::String& parameterID);
+    void configureLfoTargetSwitch();
+    void configurePatchBar();
+    void readPanelStateProperties();
+    void layOutTapeKnobs();
+    void layOutTankSection();
+    std::array<juce::Component*, 25> controlsWithRetroLook();
+
+    LoopwrightAudioProcessor& audioProcessor;
+    RetroLookAndFeel retroLookAndFeel;
+
+    std::array<Knob, 8> tapeKnobs;
+    Knob reelLfoKnob;
+    juce::ToggleButton reelLfoPushButton;
+    std::unique_ptr<ButtonAttachment> reelLfoAttachment;
+    juce::Label lfoAssignLabel;
+    juce::Slider lfoTargetSwitch;
+    std::unique_ptr<SliderAttachment> lfoTargetAttachment;
+    juce::Label invertLabel;
+    juce::ToggleButton invertLampButton;
+    std::unique_ptr<ButtonAttachment> invertAttachment;
+    Knob exciteKnob;
+    std::array<Knob, 5> tankKnobs;
+    juce::Label holdLabel;
+    juce::ToggleButton holdLampButton;
+    std::unique_ptr<ButtonAttachment> holdAttachment;
+    juce::Label delayRangeLabel;
+    juce::ToggleButton delayModeSwitch;
+    std::unique_ptr<ButtonAttachment> delayModeAttachment;
+    juce::Label tankPowerLabel;
+    juce::ToggleButton reverbPowerSwitch;
+    std::unique_ptr<ButtonAttachment> reverbPowerAttachment;
+    juce::Label tankRangeLabel;
+    juce::ToggleButton reverbRangeSwitch;
+    std::unique_ptr<ButtonAttachment> reverbRangeAttachment;
+    juce::TextButton presetPrevButton { "<" };
+    juce::Label presetLabel;
+    juce::TextButton presetNextButton { ">" };
+    juce::TextButton presetSaveButton { "SAVE" };
+    juce::Array<juce::File> presetFiles;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    bool helperMessagesEnabled = true;
+
+    // Fixed panel regions, set by resized().
+    juce::Rectangle<float> deckBounds;
+    juce::Rectangle<float> inputMeterBounds;
+    juce::Rectangle<float> outputMeterBounds;
+    juce::Rectangle<float> tankPanelBounds;
+    juce::Rectangle<float> springWindowBounds;
+
+    // Deck gesture state: 0 none, 1 left reel / record head, 2 right reel /
+    // playback head; tape spans 1 to 5.
+    int draggedReel = 0;
+    int draggedHead = 0;
+    int grabbedTapeSpan = 0;
+    float dragStartX = 0.0f;
+    float dragStartReelOffset = 0.0f;
+    float dragStartHeadCenter = 0.0f;
+    float dragStartHeadSpacing = 0.0f;
+    float dragStartReelSpread = 0.5f;
+    float dragStartDelayNorm = 0.0f;
+
+    // User displacements of the reels and the head pair, in pixels.
+    float leftReelOffset = 0.0f;
+    float rightReelOffset = 0.0f;
+    float headCenterOffset = 0.0f;
+
+    // Animation state advanced by the 30 Hz tick.
+    float leftReelLfoOffset = 0.0f;
+    float rightReelLfoOffset = 0.0f;
+    float lfoPhase = 0.0f;
+    float tapeWobblePhase = 0.0f;
+    float tapeSpeedNorm = 1.0f;
+    float springPhase = 0.0f;
+    float springShimmer = 0.6f;
+    float leftReelAngle = 0.0f;
+    float rightReelAngle = 0.0f;
+    float idlerAngle = 0.0f;
+    float brakeAmount = 0.0f;
+    bool brakeHeld = false;
+    float tapePluck = 0.0f;
+    float pluckVelocity = 0.0f;
+    float pluckTarget = 0.0f;
+    float pluckAnchorY = 0.0f;
+    bool pluckHeld = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoopwrightAudioProcessorEditor)
+};
