@@ -125,11 +125,11 @@ void LoopwrightAudioProcessorEditor::configureCaption (juce::Label& label, const
     addAndMakeVisible (label);
 }
 
-void LoopwrightAudioProcessorEditor::configureToggle (juce::ToggleButton& button, const juce::String& componentID,
+void LoopwrightAudioProcessorEditor::configureToggle (juce::ToggleButton& button, const juce::String& id,
                                                       std::unique_ptr<ButtonAttachment>& attachment,
                                                       const juce::String& parameterID)
 {
-    button.setComponentID (componentID);
+    button.setComponentID (id);
     button.setClickingTogglesState (true);
     button.setLookAndFeel (&retroLookAndFeel);
     addAndMakeVisible (button);

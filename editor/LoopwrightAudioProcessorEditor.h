@@ -83,7 +83,7 @@ private:
     void configureKnob (Knob& knob, const juce::String& parameterID, const juce::String& caption);
     void configureCaption (juce::Label& label, const juce::String& text, float fontHeight,
                            juce::Justification justification);
-    void configureToggle (juce::ToggleButton& button, const juce::String& componentID,
+    void configureToggle (juce::ToggleButton& button, const juce::String& id,
                           std::unique_ptr<ButtonAttachment>& attachment, const juce::String& parameterID);
     void configureLfoTargetSwitch();
     void configurePatchBar();

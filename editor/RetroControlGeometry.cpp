@@ -1,5 +1,7 @@
 #include "editor/RetroControlGeometry.h"
 
+#include <cmath>
+
 namespace RetroControlGeometry
 {
 namespace
@@ -58,7 +60,8 @@ Selector selector (juce::Rectangle<int> sliderArea, int position)
 
 int selectorPosition (double value)
 {
-    return juce::jlimit (0, 2, juce::roundToInt (value));
+    // Halves round up, as the engine rounds its choice indices.
+    return (int) std::lround (juce::jlimit (0.0, 2.0, value));
 }
 
 juce::Rectangle<float> leverCap (juce::Point<float> leverCentre)

@@ -1,0 +1,120 @@
+// The fixed panel size and the bounds of every region and control.
+
+#include "tests/editor/EditorTestFixture.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+struct PlacedControl
+{
+    juce::String name;
+    juce::Component* component;
+    juce::Rectangle<int> bounds;
+};
+
+class EditorLayoutTest : public EditorTest
+{
+protected:
+    void SetUp() override { openEditor(); }
+
+    std::vector<PlacedControl> expectedPlacement()
+    {
+        std::vector<PlacedControl> rows = {
+            { "presetPrevButton", &ui->presetPrevButton(), { 214, 63, 24, 21 } },
+            { "presetLabel", &ui->presetLabel(), { 241, 63, 205, 21 } },
+            { "presetNextButton", &ui->presetNextButton(), { 449, 63, 24, 21 } },
+            { "presetSaveButton", &ui->presetSaveButton(), { 477, 63, 68, 21 } },
+            { "reelLfoKnob caption", &ui->reelLfoKnob().label, { 62, 487, 108, 15 } },
+            { "reelLfoKnob slider", &ui->reelLfoKnob().slider, { 74, 498, 84, 56 } },
+            { "reelLfoPushButton", &ui->reelLfoPushButton(), { 107, 517, 18, 18 } },
+            { "lfoAssignLabel", &ui->lfoAssignLabel(), { 239, 487, 108, 15 } },
+            { "lfoTargetSwitch", &ui->lfoTargetSwitch(), { 218, 500, 150, 38 } },
+            { "invertLabel", &ui->invertLabel(), { 246, 540, 58, 18 } },
+            { "invertLampButton", &ui->invertLampButton(), { 307, 536, 30, 28 } },
+            { "delayRangeLabel", &ui->delayRangeLabel(), { 400, 487, 138, 15 } },
+            { "delayModeSwitch", &ui->delayModeSwitch(), { 400, 503, 138, 28 } },
+            { "holdLabel", &ui->holdLabel(), { 592, 487, 108, 15 } },
+            { "holdLampButton", &ui->holdLampButton(), { 628, 500, 36, 34 } },
+            { "tankPowerLabel", &ui->tankPowerLabel(), { 54, 634, 108, 16 } },
+            { "reverbPowerSwitch", &ui->reverbPowerSwitch(), { 48, 648, 120, 28 } },
+            { "tankRangeLabel", &ui->tankRangeLabel(), { 54, 680, 108, 16 } },
+            { "reverbRangeSwitch", &ui->reverbRangeSwitch(), { 48, 694, 120, 28 } },
+            { "exciteKnob caption", &ui->exciteKnob().label, { 172, 634, 178, 18 } },
+            { "exciteKnob slider", &ui->exciteKnob().slider, { 175, 652, 172, 88 } },
+        };
+
+        const int columnX[] = { 28, 204, 380, 556 };
+
+        for (size_t i = 0; i < 8; ++i)
+        {
+            const int x = columnX[i % 4];
+            const int captionY = i < 4 ? 264 : 373;
+            auto& knob = ui->tapeKnob (i);
+            rows.push_back ({ "tapeKnobs[" + juce::String ((int) i) + "] caption", &knob.label, { x, captionY, 176, 22 } });
+            rows.push_back ({ "tapeKnobs[" + juce::String ((int) i) + "] slider", &knob.slider,
+                              { x + 4, captionY + 26, 168, 79 } });
+        }
+
+        const juce::Rectangle<int> tankCaptions[] = {
+            { 350, 634, 71, 18 }, { 421, 634, 71, 18 }, { 492, 634, 72, 18 }, { 564, 634, 72, 18 }, { 636, 634, 72, 18 },
+        };
+        const juce::Rectangle<int> tankSliders[] = {
+            { 353, 652, 65, 88 }, { 424, 652, 65, 88 }, { 495, 652, 66, 88 }, { 567, 652, 66, 88 }, { 639, 652, 66, 88 },
+        };
+
+        for (size_t i = 0; i < 5; ++i)
+        {
+            auto& knob = ui->tankKnob (i);
+            rows.push_back ({ "tankKnobs[" + juce::String ((int) i) + "] caption", &knob.label, tankCaptions[i] });
+            rows.push_back ({ "tankKnobs[" + juce::String ((int) i) + "] slider", &knob.slider, tankSliders[i] });
+        }
+
+        return rows;
+    }
+};
+} // namespace
+
+TEST_F (EditorLayoutTest, PanelHasItsFixedSizeAndIsNotResizable)
+{
+    EXPECT_EQ (editor->getWidth(), 760);
+    EXPECT_EQ (editor->getHeight(), 782);
+    EXPECT_FALSE (editor->isResizable());
+}
+
+TEST_F (EditorLayoutTest, PanelRegionsSitAtTheirFixedRectangles)
+{
+    EXPECT_EQ (ui->deckBounds(), juce::Rectangle<float> (140, 94, 480, 158));
+    EXPECT_EQ (ui->inputMeterBounds(), juce::Rectangle<float> (111, 23, 68, 68));
+    EXPECT_EQ (ui->outputMeterBounds(), juce::Rectangle<float> (581, 23, 68, 68));
+    EXPECT_EQ (ui->tankPanelBounds(), juce::Rectangle<float> (32, 568, 696, 176));
+    EXPECT_EQ (ui->springWindowBounds(), juce::Rectangle<float> (174, 580, 534, 48));
+}
+
+TEST_F (EditorLayoutTest, EveryControlAndCaptionGetsItsBounds)
+{
+    const auto rows = expectedPlacement();
+
+    for (const auto& row : rows)
+    {
+        EXPECT_EQ (row.component->getBounds(), row.bounds) << row.name;
+        EXPECT_EQ (row.component->getParentComponent(), editor.get()) << row.name;
+        EXPECT_TRUE (row.component->isVisible()) << row.name;
+    }
+
+    // Nothing else is on the panel but the (hidden) tooltip window.
+    for (auto* child : editor->getChildren())
+    {
+        const bool placed = std::any_of (rows.begin(), rows.end(),
+                                         [child] (const PlacedControl& row) { return row.component == child; });
+        EXPECT_TRUE (placed || child == ui->tooltipWindow()) << child->getComponentID() << " " << child->getName();
+    }
+}
+
+TEST_F (EditorLayoutTest, ReelLfoPushButtonSitsOnTheKnobCentre)
+{
+    const auto centre = juce::Point<int> (116, 526);
+    EXPECT_EQ (ui->reelLfoKnob().slider.getBounds().getCentre(), centre);
+    EXPECT_EQ (ui->reelLfoPushButton().getBounds().getCentre(), centre);
+}

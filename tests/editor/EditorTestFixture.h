@@ -1,0 +1,83 @@
+#pragma once
+
+#include "tests/editor/EditorInternals.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+// Points HOME at a fresh temporary folder while alive: the editor writes the
+// factory patch folder under HOME, which must never be the real user's.
+class ScopedEditorHome
+{
+public:
+    ScopedEditorHome() : folder (juce::File::createTempFile ("ombrevane-editor-home"))
+    {
+        folder.createDirectory();
+
+        if (const char* home = std::getenv ("HOME"))
+            previous = home;
+
+        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~ScopedEditorHome()
+    {
+        if (previous.isNotEmpty())
+            setenv ("HOME", previous.toRawUTF8(), 1);
+        else
+            unsetenv ("HOME");
+
+        folder.deleteRecursively();
+    }
+
+    const juce::File& path() const noexcept { return folder; }
+
+private:
+    juce::File folder;
+    juce::String previous;
+};
+
+// A processor and, once opened, its editor; never shown on a screen.
+class EditorTest : public ::testing::Test
+{
+protected:
+    ScopedEditorHome home;
+    LoopwrightAudioProcessor processor;
+    std::unique_ptr<LoopwrightAudioProcessorEditor> editor;
+    std::unique_ptr<EditorInternals> ui;
+
+    // Opens a fresh panel, closing any earlier one first.
+    void openEditor()
+    {
+        closeEditor();
+        editor = std::make_unique<LoopwrightAudioProcessorEditor> (processor);
+        ui = std::make_unique<EditorInternals> (*editor);
+    }
+
+    void closeEditor()
+    {
+        ui.reset();
+        editor.reset();
+    }
+
+    juce::RangedAudioParameter& parameter (const juce::String& id)
+    {
+        auto* p = processor.parameters.getParameter (id);
+        EXPECT_NE (p, nullptr) << id;
+        return *p;
+    }
+
+    // Sets a parameter in its own units as a host would.
+    void setParameter (const juce::String& id, float value)
+    {
+        auto& p = parameter (id);
+        p.setValueNotifyingHost (p.convertTo0to1 (value));
+    }
+
+    float rawValue (const juce::String& id)
+    {
+        return processor.parameters.getRawParameterValue (id)->load();
+    }
+};

@@ -1,0 +1,452 @@
+// The hardware look of the controls: switch and selector geometry, the
+// one-pixel drop of pressed parts, and pixel probes of colours that the
+// panel's design fixes.
+
+#include "editor/LoopwrightAudioProcessorEditor.h"
+#include "editor/RetroControlGeometry.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+using Geometry = juce::Rectangle<float>;
+using RetroLookAndFeel = LoopwrightAudioProcessorEditor::RetroLookAndFeel;
+
+juce::Image render (int width, int height, const std::function<void (juce::Graphics&)>& draw)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::Graphics g (image);
+    draw (g);
+    return image;
+}
+
+// Expects `colour` within `tolerance` on every channel.
+::testing::AssertionResult colourNear (juce::Colour actual, juce::Colour expected, int tolerance = 0)
+{
+    const auto near = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
+
+    if (near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed())
+        && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not "
+                                         << expected.toDisplayString (true) << " (tolerance " << tolerance << ")";
+}
+
+// Expects the pressed picture to be the released one moved down by exactly
+// one pixel inside `area` (given in released coordinates).
+void expectDroppedByOnePixel (const juce::Image& released, const juce::Image& pressed, juce::Rectangle<int> area)
+{
+    int differences = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (released.getPixelAt (x, y) != pressed.getPixelAt (x, y + 1))
+                ++differences;
+
+    EXPECT_EQ (differences, 0);
+
+    // The compared area must show something, or the comparison proves nothing.
+    juce::SortedSet<juce::uint32> colours;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            colours.add (released.getPixelAt (x, y).getARGB());
+
+    EXPECT_GT (colours.size(), 3);
+}
+
+class RetroLookAndFeelTest : public ::testing::Test
+{
+protected:
+    RetroLookAndFeel lookAndFeel;
+
+    juce::Image drawToggle (juce::ToggleButton& button, bool highlighted, bool down)
+    {
+        return render (button.getWidth(), button.getHeight(), [&] (juce::Graphics& g)
+                       { lookAndFeel.drawToggleButton (g, button, highlighted, down); });
+    }
+
+    static std::unique_ptr<juce::ToggleButton> makeToggle (const juce::String& id, int width, int height, bool on)
+    {
+        auto button = std::make_unique<juce::ToggleButton>();
+        button->setComponentID (id);
+        button->setSize (width, height);
+        button->setToggleState (on, juce::dontSendNotification);
+        return button;
+    }
+};
+
+const juce::Colour brass (0xffc69749);
+} // namespace
+
+TEST (RetroControlGeometryTest, SlideSwitchLegendsTrackAndLeverTravel)
+{
+    for (const float width : { 136.0f, 118.0f, 100.0f, 82.0f })
+    {
+        SCOPED_TRACE (width);
+        const Geometry area (3.0f, 5.0f, width, 26.0f);
+        const auto off = RetroControlGeometry::slideSwitch (area, false, false);
+        const auto on = RetroControlGeometry::slideSwitch (area, true, false);
+
+        EXPECT_LE (off.leftLegend.getWidth(), 40.0f);
+        EXPECT_LE (off.rightLegend.getWidth(), 40.0f);
+        EXPECT_EQ (off.leftLegend.getX(), area.getX());
+        EXPECT_EQ (off.rightLegend.getRight(), area.getRight());
+
+        // The track fills what lies between the legends, less 2 px.
+        EXPECT_FLOAT_EQ (off.track.getX(), off.leftLegend.getRight() + 1.0f);
+        EXPECT_FLOAT_EQ (off.track.getRight(), off.rightLegend.getX() - 1.0f);
+        EXPECT_FLOAT_EQ (off.track.getCentreY(), area.getCentreY());
+        EXPECT_FLOAT_EQ (off.track.getHeight(), 13.0f);
+
+        EXPECT_FLOAT_EQ (on.leverCentre.x - off.leverCentre.x, off.track.getWidth() - 18.0f);
+        EXPECT_FLOAT_EQ (off.leverCentre.y, off.track.getCentreY());
+        EXPECT_EQ (on.leverCentre.y, off.leverCentre.y);
+    }
+}
+
+TEST (RetroControlGeometryTest, PressedSlideSwitchDropsOnlyItsLeverByOnePixel)
+{
+    const Geometry area (1.0f, 1.0f, 136.0f, 26.0f);
+
+    for (const bool on : { false, true })
+    {
+        const auto released = RetroControlGeometry::slideSwitch (area, on, false);
+        const auto pressed = RetroControlGeometry::slideSwitch (area, on, true);
+        EXPECT_EQ (pressed.leverCentre, released.leverCentre.translated (0.0f, 1.0f));
+        EXPECT_EQ (pressed.track, released.track);
+        EXPECT_EQ (pressed.leftLegend, released.leftLegend);
+    }
+}
+
+TEST (RetroControlGeometryTest, SelectorLeverStopsAboveItsLegends)
+{
+    // The area JUCE hands over for the 150 x 38 LFO Assign slider.
+    const juce::Rectangle<int> area (12, 0, 126, 38);
+
+    for (int position = 0; position < 3; ++position)
+    {
+        SCOPED_TRACE (position);
+        const auto s = RetroControlGeometry::selector (area, position);
+        const float expectedX[] = { s.track.getX() + 5.0f, s.track.getCentreX(), s.track.getRight() - 5.0f };
+
+        EXPECT_FLOAT_EQ (s.leverCentre.x, expectedX[position]);
+        EXPECT_FLOAT_EQ (s.leverCentre.y, s.track.getCentreY());
+        EXPECT_FLOAT_EQ (s.track.getHeight(), 9.0f);
+        EXPECT_FLOAT_EQ (s.track.getWidth(), 126.0f - 28.0f);
+
+        const auto& legend = s.legends[(size_t) position];
+        EXPECT_TRUE (s.leverCentre.x >= legend.getX() && s.leverCentre.x < legend.getRight());
+        EXPECT_LT (s.leverCentre.y, legend.getY());
+        EXPECT_FLOAT_EQ (legend.getBottom(), 38.0f);
+        EXPECT_FLOAT_EQ (legend.getHeight(), 11.0f);
+    }
+}
+
+TEST (RetroControlGeometryTest, SelectorPositionRoundsAndClamps)
+{
+    const std::pair<double, int> cases[] = { { -0.4, 0 }, { 0.49, 0 }, { 0.5, 1 }, { 1.49, 1 },
+                                             { 1.6, 2 },  { 7.0, 2 },  { -3.0, 0 } };
+
+    for (const auto& [value, position] : cases)
+        EXPECT_EQ (RetroControlGeometry::selectorPosition (value), position) << value;
+}
+
+TEST_F (RetroLookAndFeelTest, KnobPointerIsCreamAtTheAngleOfTheValue)
+{
+    juce::Slider knob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+    constexpr int size = 80;   // R = 28 around (40, 40); the pointer runs from 4.5 to 19 px out
+    constexpr float pi = juce::MathConstants<float>::pi;
+
+    struct Case
+    {
+        float startAngle;
+        float endAngle;
+        float proportion;
+        juce::Point<int> onPointer;
+        juce::Point<int> opposite;
+    };
+
+    // Angles run clockwise from straight up.
+    const Case cases[] = {
+        { 1.2f * pi, 2.8f * pi, 0.5f, { 40, 28 }, { 40, 52 } },    // mid-travel of the default arc: up
+        { 0.5f * pi, 1.5f * pi, 0.0f, { 52, 40 }, { 28, 40 } },    // right
+        { 0.5f * pi, 1.5f * pi, 0.5f, { 40, 52 }, { 40, 28 } },    // down
+        { 0.5f * pi, 1.5f * pi, 1.0f, { 28, 40 }, { 52, 40 } },    // left
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto image = render (size, size, [&] (juce::Graphics& g)
+                                   { lookAndFeel.drawRotarySlider (g, 0, 0, size, size, c.proportion, c.startAngle,
+                                                                   c.endAngle, knob); });
+        const auto cream = juce::Colour (0xffd9c58d);
+        EXPECT_TRUE (colourNear (image.getPixelAt (c.onPointer.x, c.onPointer.y), cream, 1)) << c.proportion;
+        EXPECT_FALSE (colourNear (image.getPixelAt (c.opposite.x, c.opposite.y), cream, 40)) << c.proportion;
+    }
+}
+
+TEST_F (RetroLookAndFeelTest, SelectorDrawsItsBrassLeverAtEachPosition)
+{
+    juce::Slider selector (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
+    selector.setComponentID ("lfoTargetSwitch");
+    selector.setRange (0.0, 2.0, 1.0);
+    const juce::Rectangle<int> area (12, 0, 126, 38);
+
+    for (int position = 0; position < 3; ++position)
+    {
+        SCOPED_TRACE (position);
+        selector.setValue (position, juce::dontSendNotification);
+        const auto image = render (150, 38, [&] (juce::Graphics& g)
+                                   { lookAndFeel.drawLinearSlider (g, area.getX(), area.getY(), area.getWidth(),
+                                                                   area.getHeight(), 0.0f, 0.0f, 0.0f,
+                                                                   juce::Slider::LinearHorizontal, selector); });
+
+        for (int other = 0; other < 3; ++other)
+        {
+            const auto centre = RetroControlGeometry::selector (area, other).leverCentre;
+            const auto pixel = image.getPixelAt ((int) centre.x, (int) centre.y);
+
+            if (other == position)
+                EXPECT_TRUE (colourNear (pixel, brass));
+            else
+                EXPECT_FALSE (colourNear (pixel, brass, 20)) << "lever also at " << other;
+        }
+    }
+}
+
+TEST_F (RetroLookAndFeelTest, SlideSwitchLeverSitsAtTheActiveEnd)
+{
+    for (const auto* id : { "delayModeSwitch", "reverbRangeSwitch", "reverbPowerSwitch" })
+    {
+        for (const bool on : { false, true })
+        {
+            SCOPED_TRACE (juce::String (id) + (on ? " on" : " off"));
+            auto button = makeToggle (id, 138, 28, on);
+            const auto image = drawToggle (*button, true, false);
+            const auto area = RetroControlGeometry::toggleArea (button->getLocalBounds());
+
+            const auto lever = RetroControlGeometry::slideSwitch (area, on, false).leverCentre;
+            const auto otherEnd = RetroControlGeometry::slideSwitch (area, ! on, false).leverCentre;
+            EXPECT_TRUE (colourNear (image.getPixelAt ((int) lever.x, (int) lever.y), brass));
+            EXPECT_TRUE (colourNear (image.getPixelAt ((int) otherEnd.x, (int) otherEnd.y), juce::Colour (0xff05090c)));
+        }
+    }
+}
+
+TEST_F (RetroLookAndFeelTest, PressedMovingPartsDropByExactlyOnePixel)
+{
+    struct Case
+    {
+        const char* id;
+        int width;
+        int height;
+        juce::Rectangle<int> movingPart;
+    };
+
+    // The slide switch's lever cap spans x 42..60 when off; the legends and
+    // the track stay where they are.
+    const Case cases[] = {
+        { "reelLfoPushButton", 18, 18, { 2, 2, 14, 13 } },
+        { "holdLampButton", 36, 34, { 4, 3, 28, 28 } },
+        { "invertLampButton", 30, 28, { 4, 3, 22, 22 } },
+        { "delayModeSwitch", 138, 28, { 45, 7, 10, 13 } },
+        { "reverbPowerSwitch", 120, 28, { 45, 7, 10, 13 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const bool on : { false, true })
+        {
+            SCOPED_TRACE (juce::String (c.id) + (on ? " on" : " off"));
+            auto button = makeToggle (c.id, c.width, c.height, on);
+            auto movingPart = c.movingPart;
+
+            if (on && juce::String (c.id).endsWith ("Switch"))
+            {
+                const auto area = RetroControlGeometry::toggleArea (button->getLocalBounds());
+                const auto travel = RetroControlGeometry::slideSwitch (area, true, false).leverCentre.x
+                                    - RetroControlGeometry::slideSwitch (area, false, false).leverCentre.x;
+                movingPart.translate ((int) travel, 0);
+            }
+
+            expectDroppedByOnePixel (drawToggle (*button, false, false), drawToggle (*button, false, true), movingPart);
+        }
+    }
+
+    // A pressed slide switch keeps its legends in place.
+    auto button = makeToggle ("delayModeSwitch", 138, 28, false);
+    const auto released = drawToggle (*button, false, false);
+    const auto pressed = drawToggle (*button, false, true);
+
+    for (int y = 0; y < 28; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ (released.getPixelAt (x, y), pressed.getPixelAt (x, y)) << x << ", " << y;
+}
+
+TEST_F (RetroLookAndFeelTest, PushLampShowsItsLampColours)
+{
+    struct Case
+    {
+        bool on;
+        bool highlighted;
+        juce::Colour lamp;
+    };
+
+    const Case cases[] = {
+        { true, false, juce::Colour (0xff54e574) },
+        { true, true, juce::Colour (0xff54e574).brighter (0.35f) },
+        { false, false, juce::Colour (0xff101b13) },
+        { false, true, juce::Colour (0xff101b13) },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto button = makeToggle ("reelLfoPushButton", 18, 18, c.on);
+        const auto image = drawToggle (*button, c.highlighted, false);
+        EXPECT_TRUE (colourNear (image.getPixelAt (9, 9), c.lamp)) << c.on << c.highlighted;
+    }
+}
+
+TEST_F (RetroLookAndFeelTest, LampButtonsShowTheirWellAndLensColours)
+{
+    // Hold Loop: a 24 px well around a 20 px lens, centred at (18, 17).
+    for (const bool on : { false, true })
+    {
+        auto hold = makeToggle ("holdLampButton", 36, 34, on);
+        const auto image = drawToggle (*hold, false, false);
+        EXPECT_TRUE (colourNear (image.getPixelAt (18 + 10, 17), juce::Colour (0xff11191e), 2));
+
+        // The lens gradient passes through the middle of its two colours at the centre.
+        const auto lit = juce::Colour (on ? 0xffff3826 : 0xff591612);
+        const auto middle = lit.brighter (0.25f).interpolatedWith (lit.darker (0.48f), 0.5f);
+        EXPECT_TRUE (colourNear (image.getPixelAt (18, 17), middle, 5)) << (on ? "lit" : "unlit");
+    }
+
+    auto invert = makeToggle ("invertLampButton", 30, 28, true);
+    const auto lit = juce::Colour (0xffffa72f);
+    const auto middle = lit.brighter (0.25f).interpolatedWith (lit.darker (0.48f), 0.5f);
+    EXPECT_TRUE (colourNear (drawToggle (*invert, false, false).getPixelAt (15, 14), middle, 5));
+}
+
+TEST_F (RetroLookAndFeelTest, UnknownToggleIsDrawnAsAPlainLampWithItsText)
+{
+    auto plain = makeToggle ("somethingElse", 140, 30, false);
+    auto labelled = makeToggle ("somethingElse", 140, 30, false);
+    labelled->setButtonText ("MONITOR");
+
+    const auto blank = drawToggle (*plain, false, false);
+    const auto withText = drawToggle (*labelled, false, false);
+
+    // The face colour shows right of the lamp column; pressed it darkens.
+    EXPECT_TRUE (colourNear (blank.getPixelAt (120, 15), juce::Colour (0xff1b2d38)));
+    EXPECT_TRUE (colourNear (drawToggle (*plain, false, true).getPixelAt (120, 15), juce::Colour (0xff101b22)));
+
+    int textPixels = 0;
+
+    for (int y = 4; y < 26; ++y)
+        for (int x = 34; x < 136; ++x)
+            if (withText.getPixelAt (x, y) != blank.getPixelAt (x, y))
+                ++textPixels;
+
+    EXPECT_GT (textPixels, 40);
+}
+
+TEST_F (RetroLookAndFeelTest, ExciteThumbIsDarkAtZeroAndGlowsWhenRaised)
+{
+    juce::Slider excite (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
+    excite.setComponentID ("reverbVectorControl");
+    excite.setRange (0.0, 1.0);
+    const float thumbY = 40.0f;   // thumb centre (40, 40)
+
+    const auto draw = [&] (double value)
+    {
+        excite.setValue (value, juce::dontSendNotification);
+        return render (80, 80, [&] (juce::Graphics& g)
+                       { lookAndFeel.drawLinearSlider (g, 0, 0, 80, 80, thumbY, 0.0f, 0.0f,
+                                                       juce::Slider::LinearVertical, excite); });
+    };
+
+    const auto dark = draw (0.0);
+    const auto window = juce::Colour (0xff101719);
+    EXPECT_TRUE (colourNear (dark.getPixelAt (40, 40), window.interpolatedWith (juce::Colour (0xffffe28a), 0.12f), 2));
+    EXPECT_TRUE (colourNear (dark.getPixelAt (48, 40), window));
+    EXPECT_EQ (dark.getPixelAt (56, 40).getAlpha(), 0);   // beside the body: no glow
+
+    const auto bright = draw (1.0);
+    EXPECT_GT (bright.getPixelAt (56, 40).getAlpha(), 0);
+    EXPECT_TRUE (colourNear (bright.getPixelAt (35, 40), juce::Colour (0xffffe28a), 1));
+}
+
+TEST_F (RetroLookAndFeelTest, PatchBarButtonFaceFollowsHoverAndPress)
+{
+    juce::TextButton button ("SAVE");
+    button.setComponentID ("presetSaveButton");
+    button.setSize (68, 21);
+
+    struct Case
+    {
+        bool highlighted;
+        bool down;
+        juce::Colour face;
+    };
+
+    const Case cases[] = {
+        { false, false, juce::Colour (0xff172832) },
+        { true, false, juce::Colour (0xff29424f) },
+        { true, true, juce::Colour (0xff0b141a) },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto image = render (68, 21, [&] (juce::Graphics& g)
+                                   { lookAndFeel.drawButtonBackground (g, button, juce::Colours::red,
+                                                                       c.highlighted, c.down); });
+        EXPECT_TRUE (colourNear (image.getPixelAt (34, 10), c.face)) << c.highlighted << c.down;
+    }
+}
+
+TEST_F (RetroLookAndFeelTest, SaveTextIsSmallerThanArrowTextAndDropsWhenPressed)
+{
+    const auto inkRows = [] (const juce::Image& image)
+    {
+        juce::Range<int> rows;
+        bool any = false;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() > 0)
+                {
+                    rows = any ? rows.getUnionWith (juce::Range<int> (y, y + 1)) : juce::Range<int> (y, y + 1);
+                    any = true;
+                }
+
+        return rows;
+    };
+
+    const auto drawText = [this] (const char* id, bool down)
+    {
+        juce::TextButton button ("SAVE");
+        button.setComponentID (id);
+        button.setSize (68, 21);
+        return render (68, 21, [&] (juce::Graphics& g) { lookAndFeel.drawButtonText (g, button, false, down); });
+    };
+
+    const auto save = drawText ("presetSaveButton", false);
+    const auto arrowStyle = drawText ("presetArrowButton", false);
+    const float ratio = (float) inkRows (arrowStyle).getLength() / (float) inkRows (save).getLength();
+    EXPECT_NEAR (ratio, 13.0f / 9.0f, 0.2f);
+
+    bool fullInk = false;
+
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 68; ++x)
+            fullInk = fullInk || colourNear (save.getPixelAt (x, y), juce::Colour (0xffd6d7cd), 1);
+
+    EXPECT_TRUE (fullInk);
+
+    expectDroppedByOnePixel (save, drawText ("presetSaveButton", true), { 0, 0, 68, 20 });
+}

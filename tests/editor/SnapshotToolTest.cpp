@@ -1,0 +1,215 @@
+// ombrevane-snapshot: its command line, the off-screen picture of the panel
+// and the PNG it writes, also run as the built program.
+
+#include "tests/editor/EditorTestFixture.h"
+
+#include "tools/snapshot/PanelSnapshot.h"
+
+namespace
+{
+SnapshotOptions parseOk (const juce::StringArray& args)
+{
+    SnapshotOptions options;
+    juce::String error;
+    EXPECT_TRUE (SnapshotOptionParser::parse (args, options, error)) << error;
+    return options;
+}
+
+struct BadArguments
+{
+    juce::StringArray args;
+    const char* errorMentions;
+};
+
+const juce::File snapshotProgram { juce::String (OMBREVANE_BINARY_DIR) + "/tools/snapshot/ombrevane-snapshot" };
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+ProgramRun runSnapshotProgram (const juce::StringArray& args)
+{
+    juce::StringArray command { snapshotProgram.getFullPathName() };
+    command.addArray (args);
+
+    juce::ChildProcess process;
+    ProgramRun run;
+
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return run;
+
+    run.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    run.exitCode = (int) process.getExitCode();
+    return run;
+}
+
+// Average red minus average green over a small square: a lit red lamp is far
+// redder than an unlit one.
+int redness (const juce::Image& image, juce::Point<int> centre)
+{
+    int sum = 0;
+
+    for (int y = centre.y - 2; y <= centre.y + 2; ++y)
+        for (int x = centre.x - 2; x <= centre.x + 2; ++x)
+            sum += (int) image.getPixelAt (x, y).getRed() - (int) image.getPixelAt (x, y).getGreen();
+
+    return sum / 25;
+}
+
+class SnapshotToolTest : public EditorTest
+{
+protected:
+    juce::TemporaryFile output { ".png" };
+};
+} // namespace
+
+TEST_F (SnapshotToolTest, ParsesEveryOption)
+{
+    const auto defaults = parseOk ({ "panel.png" });
+    EXPECT_EQ (defaults.outputPath, "panel.png");
+    EXPECT_EQ (defaults.ticks, 0);
+    EXPECT_EQ (defaults.scale, 1.0f);
+    EXPECT_EQ (defaults.inputLevel, 0.0f);
+    EXPECT_EQ (defaults.outputLevel, 0.0f);
+
+    const auto full = parseOk ({ "--levels", "0.5,0.8", "out/Panel.PNG", "--ticks", "12", "--scale=2", "--set",
+                                 "mix=0.3", "--patch", "06 - Infinite Orchard", "--state", "saved.state",
+                                 "--set=hold=1" });
+    EXPECT_EQ (full.outputPath, "out/Panel.PNG");
+    EXPECT_EQ (full.inputLevel, 0.5f);
+    EXPECT_EQ (full.outputLevel, 0.8f);
+    EXPECT_EQ (full.ticks, 12);
+    EXPECT_EQ (full.scale, 2.0f);
+    EXPECT_EQ (full.shared.patch, "06 - Infinite Orchard");
+    EXPECT_EQ (full.shared.stateFile, "saved.state");
+    ASSERT_EQ (full.shared.settings.size(), 2u);
+    EXPECT_EQ (full.shared.settings[0].id, "mix");
+    EXPECT_EQ (full.shared.settings[1].id, "hold");
+
+    EXPECT_TRUE (parseOk ({ "--help" }).showHelp);
+}
+
+TEST_F (SnapshotToolTest, RejectsBadArgumentsWithAReason)
+{
+    const BadArguments cases[] = {
+        { {}, "no output file" },
+        { { "panel.jpg" }, ".png" },
+        { { "a.png", "b.png" }, "only one" },
+        { { "a.png", "--levels" }, "--levels needs a value" },
+        { { "a.png", "--levels", "0.5" }, "IN,OUT" },
+        { { "a.png", "--levels", "-1,0.5" }, "IN,OUT" },
+        { { "a.png", "--levels", "0.5,loud" }, "IN,OUT" },
+        { { "a.png", "--levels", "0.5,0.5,0.5" }, "IN,OUT" },
+        { { "a.png", "--ticks", "1.5" }, "--ticks" },
+        { { "a.png", "--ticks", "-3" }, "--ticks" },
+        { { "a.png", "--ticks", "100001" }, "--ticks" },
+        { { "a.png", "--scale", "0" }, "--scale" },
+        { { "a.png", "--scale", "9" }, "--scale" },
+        { { "a.png", "--scale", "nan" }, "--scale" },
+        { { "a.png", "--zoom", "2" }, "unknown option" },
+        { { "a.png", "--set", "mix" }, "ID=VALUE" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SnapshotOptions options;
+        juce::String error;
+        EXPECT_FALSE (SnapshotOptionParser::parse (c.args, options, error)) << c.args.joinIntoString (" ");
+        EXPECT_TRUE (error.contains (c.errorMentions)) << c.args.joinIntoString (" ") << " -> " << error;
+    }
+}
+
+TEST_F (SnapshotToolTest, RendersThePanelAtTheChosenScaleWithTheChosenSettings)
+{
+    auto options = parseOk ({ "a.png", "--scale", "2", "--ticks", "3", "--levels", "0.4,0.9" });
+    juce::Image picture;
+    ASSERT_TRUE (PanelSnapshot::render (options, picture).wasOk());
+    EXPECT_EQ (picture.getWidth(), 1520);
+    EXPECT_EQ (picture.getHeight(), 1564);
+
+    // The window background fills the corners.
+    EXPECT_EQ (picture.getPixelAt (2, 2), juce::Colour (0xff080d12));
+
+    // The HOLD LOOP lamp sits at (646, 517) and lights when the set turns hold on.
+    const auto holdLamp = juce::Point<int> (646, 517);
+    options = parseOk ({ "a.png" });
+    ASSERT_TRUE (PanelSnapshot::render (options, picture).wasOk());
+    EXPECT_EQ (picture.getWidth(), 760);
+    const int unlit = redness (picture, holdLamp);
+
+    options = parseOk ({ "a.png", "--set", "hold=1" });
+    ASSERT_TRUE (PanelSnapshot::render (options, picture).wasOk());
+    EXPECT_GT (redness (picture, holdLamp), unlit + 60);
+}
+
+TEST_F (SnapshotToolTest, ReportsAStateThatCannotBeApplied)
+{
+    juce::Image picture;
+    const auto result = PanelSnapshot::render (parseOk ({ "a.png", "--set", "noSuchParameter=1" }), picture);
+    EXPECT_TRUE (result.failed());
+    EXPECT_TRUE (result.getErrorMessage().contains ("noSuchParameter"));
+    EXPECT_FALSE (picture.isValid());
+}
+
+TEST_F (SnapshotToolTest, WritesAReadablePngAndRefusesAMissingFolder)
+{
+    juce::Image picture (juce::Image::ARGB, 30, 20, true);
+    picture.setPixelAt (3, 4, juce::Colour (0xff123456));
+
+    ASSERT_TRUE (PanelSnapshot::writePng (picture, output.getFile()).wasOk());
+    const auto readBack = juce::ImageFileFormat::loadFrom (output.getFile());
+    ASSERT_TRUE (readBack.isValid());
+    EXPECT_EQ (readBack.getWidth(), 30);
+    EXPECT_EQ (readBack.getPixelAt (3, 4), juce::Colour (0xff123456));
+
+    const auto nowhere = home.path().getChildFile ("missing").getChildFile ("panel.png");
+    const auto result = PanelSnapshot::writePng (picture, nowhere);
+    EXPECT_TRUE (result.failed());
+    EXPECT_TRUE (result.getErrorMessage().contains ("does not exist"));
+    EXPECT_FALSE (nowhere.exists());
+}
+
+TEST_F (SnapshotToolTest, ProgramWritesThePictureWithoutADisplay)
+{
+    ASSERT_TRUE (snapshotProgram.existsAsFile()) << snapshotProgram.getFullPathName();
+
+    const auto run = runSnapshotProgram ({ output.getFile().getFullPathName(), "--scale", "2" });
+    EXPECT_EQ (run.exitCode, 0) << run.output;
+
+    const auto picture = juce::ImageFileFormat::loadFrom (output.getFile());
+    ASSERT_TRUE (picture.isValid());
+    EXPECT_EQ (picture.getWidth(), 1520);
+    EXPECT_EQ (picture.getHeight(), 1564);
+}
+
+TEST_F (SnapshotToolTest, ProgramFailsClearlyOnBadArguments)
+{
+    struct Case
+    {
+        juce::StringArray args;
+        int exitCode;
+        const char* says;
+    };
+
+    const auto missingFolder = home.path().getChildFile ("missing/panel.png").getFullPathName();
+    const Case cases[] = {
+        { { "--ticks", "x", "a.png" }, 2, "--ticks" },
+        { { "a.png", "--patch", "No Such Patch" }, 1, "patch not found" },
+        { { missingFolder }, 1, "does not exist" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto run = runSnapshotProgram (c.args);
+        EXPECT_EQ (run.exitCode, c.exitCode) << run.output;
+        EXPECT_TRUE (run.output.contains ("ombrevane-snapshot: ")) << run.output;
+        EXPECT_TRUE (run.output.contains (c.says)) << run.output;
+    }
+
+    const auto help = runSnapshotProgram ({ "--help" });
+    EXPECT_EQ (help.exitCode, 0);
+    EXPECT_TRUE (help.output.contains ("--levels IN,OUT"));
+}

@@ -1,0 +1,59 @@
+// ombrevane-snapshot: writes a picture of the front panel as a PNG, drawn
+// off-screen so that it works on a machine without a display.
+
+#include "tools/snapshot/PanelSnapshot.h"
+#include "tools/common/SharedOptionsApplier.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <iostream>
+
+namespace
+{
+constexpr int exitOk = 0;
+constexpr int exitFailed = 1;
+constexpr int exitBadArguments = 2;
+
+int fail (const juce::String& message, int exitCode)
+{
+    std::cerr << "ombrevane-snapshot: " << message << "\n";
+
+    if (exitCode == exitBadArguments)
+        std::cerr << SnapshotOptionParser::usage() << "Try --help for more.\n";
+
+    return exitCode;
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    juce::StringArray args;
+
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    SnapshotOptions options;
+    juce::String error;
+
+    if (! SnapshotOptionParser::parse (args, options, error))
+        return fail (error, exitBadArguments);
+
+    if (options.showHelp)
+    {
+        std::cout << SnapshotOptionParser::helpText();
+        return exitOk;
+    }
+
+    const juce::ScopedJuceInitialiser_GUI juceRuntime;
+    juce::Image picture;
+
+    if (const auto rendered = PanelSnapshot::render (options, picture); rendered.failed())
+        return fail (rendered.getErrorMessage(), exitFailed);
+
+    const auto output = SharedOptionsApplier::fileFromArgument (options.outputPath);
+
+    if (const auto written = PanelSnapshot::writePng (picture, output); written.failed())
+        return fail (written.getErrorMessage(), exitFailed);
+
+    return exitOk;
+}

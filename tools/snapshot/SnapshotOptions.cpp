@@ -1,0 +1,186 @@
+#include "tools/snapshot/SnapshotOptions.h"
+
+#include "tools/common/SharedOptionParser.h"
+
+#include <cmath>
+
+namespace
+{
+using SharedOutcome = SharedOptionParser::Outcome;
+
+// Reads the value of a tool option, given as "--name VALUE" or "--name=VALUE".
+bool takeOptionValue (const juce::StringArray& args, int& index, const juce::String& name,
+                      const juce::String& valueName, juce::String& value, juce::String& error)
+{
+    const auto& argument = args[index];
+
+    if (argument.startsWith (name + "="))
+        value = argument.fromFirstOccurrenceOf ("=", false, false);
+    else if (index + 1 < args.size() && ! args[index + 1].startsWith ("--"))
+        value = args[++index];
+    else
+        value = {};
+
+    if (value.isEmpty())
+    {
+        error = name + " needs a value: " + name + " " + valueName;
+        return false;
+    }
+
+    return true;
+}
+
+bool isOption (const juce::String& argument, const juce::String& name)
+{
+    return argument == name || argument.startsWith (name + "=");
+}
+
+bool parseLevel (const juce::String& text, float& level)
+{
+    double value = 0.0;
+
+    if (! SharedOptionParser::parseNumber (text.trim(), value) || value < 0.0)
+        return false;
+
+    level = (float) value;
+    return std::isfinite (level);
+}
+
+bool parseLevels (const juce::String& text, SnapshotOptions& options, juce::String& error)
+{
+    const auto parts = juce::StringArray::fromTokens (text, ",", {});
+
+    if (parts.size() != 2 || ! parseLevel (parts[0], options.inputLevel) || ! parseLevel (parts[1], options.outputLevel))
+    {
+        error = "--levels expects IN,OUT as two linear levels of 0 or more (e.g. 0.5,0.8), got \"" + text + "\"";
+        return false;
+    }
+
+    return true;
+}
+
+bool parseTicks (const juce::String& text, SnapshotOptions& options, juce::String& error)
+{
+    double value = 0.0;
+
+    if (! SharedOptionParser::parseNumber (text, value) || value < 0.0 || value > SnapshotOptionParser::maxTicks
+        || std::floor (value) != value)
+    {
+        error = "--ticks expects a whole number from 0 to " + juce::String (SnapshotOptionParser::maxTicks)
+                + ", got \"" + text + "\"";
+        return false;
+    }
+
+    options.ticks = (int) value;
+    return true;
+}
+
+bool parseScale (const juce::String& text, SnapshotOptions& options, juce::String& error)
+{
+    double value = 0.0;
+
+    if (! SharedOptionParser::parseNumber (text, value) || value <= 0.0 || value > SnapshotOptionParser::maxScale)
+    {
+        error = "--scale expects a number above 0 and at most " + juce::String (SnapshotOptionParser::maxScale)
+                + ", got \"" + text + "\"";
+        return false;
+    }
+
+    options.scale = (float) value;
+    return true;
+}
+
+bool setOutputPath (const juce::String& argument, SnapshotOptions& options, juce::String& error)
+{
+    if (options.outputPath.isNotEmpty())
+    {
+        error = "only one OUTPUT.png may be given (got \"" + options.outputPath + "\" and \"" + argument + "\")";
+        return false;
+    }
+
+    if (! argument.endsWithIgnoreCase (".png"))
+    {
+        error = "the output file must end in .png, got \"" + argument + "\"";
+        return false;
+    }
+
+    options.outputPath = argument;
+    return true;
+}
+
+// Handles one argument that is not a shared option.
+bool parseToolArgument (const juce::StringArray& args, int& index, SnapshotOptions& options, juce::String& error)
+{
+    const auto& argument = args[index];
+    juce::String value;
+
+    if (argument == "--help" || argument == "-h")
+    {
+        options.showHelp = true;
+        return true;
+    }
+
+    if (isOption (argument, "--levels"))
+        return takeOptionValue (args, index, "--levels", "IN,OUT", value, error) && parseLevels (value, options, error);
+
+    if (isOption (argument, "--ticks"))
+        return takeOptionValue (args, index, "--ticks", "N", value, error) && parseTicks (value, options, error);
+
+    if (isOption (argument, "--scale"))
+        return takeOptionValue (args, index, "--scale", "S", value, error) && parseScale (value, options, error);
+
+    if (argument.startsWith ("-"))
+    {
+        error = "unknown option \"" + argument + "\"";
+        return false;
+    }
+
+    return setOutputPath (argument, options, error);
+}
+} // namespace
+
+namespace SnapshotOptionParser
+{
+bool parse (const juce::StringArray& args, SnapshotOptions& options, juce::String& error)
+{
+    for (int index = 0; index < args.size(); ++index)
+    {
+        const auto shared = SharedOptionParser::parse (args, index, options.shared, error);
+
+        if (shared == SharedOutcome::failed)
+            return false;
+
+        if (shared == SharedOutcome::notShared && ! parseToolArgument (args, index, options, error))
+            return false;
+    }
+
+    if (! options.showHelp && options.outputPath.isEmpty())
+    {
+        error = "no output file given";
+        return false;
+    }
+
+    return true;
+}
+
+juce::String usage()
+{
+    return "usage: ombrevane-snapshot OUTPUT.png [--state FILE] [--patch NAME|FILE] [--set ID=VALUE]...\n"
+           "                          [--levels IN,OUT] [--ticks N] [--scale S]\n";
+}
+
+juce::String helpText()
+{
+    return usage() + "\n"
+           "Draws the Ombrevane front panel off-screen, without a display, and writes it\n"
+           "as a PNG picture.\n\n"
+           + SharedOptionParser::helpText()
+           + "  --levels IN,OUT     the input and output meter levels as linear peak amplitudes\n"
+             "                      (0 silent, 1 full scale); default 0,0\n"
+             "  --ticks N           run the 30 Hz animation tick N times first (N up to "
+           + juce::String (maxTicks) + "); default 0\n"
+             "  --scale S           picture scale, e.g. 2 for a sharp picture at twice the size\n"
+             "                      (above 0, at most " + juce::String (maxScale) + "); default 1\n"
+             "  --help              show this text\n";
+}
+} // namespace SnapshotOptionParser

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "tools/common/SharedToolOptions.h"
+
+// The command line of ombrevane-snapshot:
+//   ombrevane-snapshot OUTPUT.png [--state FILE] [--patch NAME|FILE]
+//                      [--set ID=VALUE]... [--levels IN,OUT] [--ticks N] [--scale S]
+struct SnapshotOptions
+{
+    juce::String outputPath;
+    SharedToolOptions shared;
+    float inputLevel = 0.0f;    // meter levels, linear peak amplitude
+    float outputLevel = 0.0f;
+    int ticks = 0;              // animation ticks run before the picture is taken
+    float scale = 1.0f;         // 2 gives a sharp picture at twice the size
+    bool showHelp = false;
+};
+
+namespace SnapshotOptionParser
+{
+    inline constexpr int maxTicks = 100000;
+    inline constexpr float maxScale = 8.0f;
+
+    // Fills `options` from the arguments (without the program name). On a bad
+    // argument it returns false with a one-line reason in `error`.
+    bool parse (const juce::StringArray& args, SnapshotOptions& options, juce::String& error);
+
+    juce::String usage();
+    juce::String helpText();
+}
