@@ -81,7 +81,6 @@ LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioP
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
     setHelperMessagesEnabled (helperMessagesEnabled);
 
-    setResizable (false, false);
     setSize (760, 782);
     startTimerHz (30);
 }
