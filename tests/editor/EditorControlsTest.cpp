@@ -271,3 +271,27 @@ TEST_F (EditorControlsTest, ClosingThePanelReleasesAHeldBrakeAndPluck)
     EXPECT_EQ (processor.tapeBrakeAmount.load(), 0.0f);
     EXPECT_EQ (processor.tapePluckTarget.load(), 0.0f);
 }
+
+TEST_F (EditorControlsTest, OpeningThePanelWritesTheFactoryPatchesAndEnablesTheArrows)
+{
+    EXPECT_EQ (processor.getPresetDirectory().findChildFiles (juce::File::findFiles, false, "*.lwtp").size(), 6);
+    EXPECT_TRUE (ui->presetPrevButton().isEnabled());
+    EXPECT_TRUE (ui->presetNextButton().isEnabled());
+    EXPECT_TRUE (ui->presetSaveButton().isEnabled());
+}
+
+TEST_F (EditorControlsTest, PanelOpensWithoutPatchesWhenThePatchFolderCannotBeMade)
+{
+    closeEditor();
+    home.path().getChildFile ("Library").deleteRecursively();
+    ASSERT_TRUE (home.path().getChildFile ("Library").replaceWithText ("not a folder"));
+
+    openEditor();
+
+    EXPECT_FALSE (processor.getPresetDirectory().isDirectory());
+    EXPECT_FALSE (ui->presetPrevButton().isEnabled());
+    EXPECT_FALSE (ui->presetNextButton().isEnabled());
+    EXPECT_TRUE (ui->presetSaveButton().isEnabled());
+    EXPECT_EQ (ui->presetLabel().getText(), "PATCH  -  UNSAVED PATCH");
+    EXPECT_EQ (editor->getWidth(), 760);
+}
