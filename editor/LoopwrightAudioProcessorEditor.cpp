@@ -11,20 +11,20 @@
 
 namespace
 {
-struct KnobSpec
+struct KnobBinding
 {
     const char* parameterID;
     const char* caption;
 };
 
-const KnobSpec tapeKnobSpecs[] = {
+const KnobBinding tapeKnobBindings[] = {
     { ParameterIds::delay, "TAPE LENGTH" },  { ParameterIds::feedback, "REGEN" },
     { ParameterIds::mix, "MIX" },            { ParameterIds::tone, "TAPE TONE" },
     { ParameterIds::drive, "SATURATION" },   { ParameterIds::wow, "WOW DEPTH" },
     { ParameterIds::rate, "WOW RATE" },      { ParameterIds::tapeSpeed, "TAPE SPEED" },
 };
 
-const KnobSpec tankKnobSpecs[] = {
+const KnobBinding tankKnobBindings[] = {
     { ParameterIds::reverbSize, "TANK SIZE" },        { ParameterIds::reverbDamping, "DAMPING" },
     { ParameterIds::reverbPreDelay, "PRE-DELAY" },    { ParameterIds::reverbMix, "SPRING MIX" },
     { ParameterIds::reverbLevel, "LEVEL" },
@@ -39,7 +39,7 @@ LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioP
     audioProcessor.ensureFactoryPresets();
 
     for (size_t i = 0; i < tapeKnobs.size(); ++i)
-        configureKnob (tapeKnobs[i], tapeKnobSpecs[i].parameterID, tapeKnobSpecs[i].caption);
+        configureKnob (tapeKnobs[i], tapeKnobBindings[i].parameterID, tapeKnobBindings[i].caption);
 
     configureKnob (reelLfoKnob, ParameterIds::flutter, "REEL LFO");
     reelLfoKnob.slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
@@ -57,7 +57,7 @@ LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioP
     exciteKnob.slider.setSliderStyle (juce::Slider::LinearVertical);
 
     for (size_t i = 0; i < tankKnobs.size(); ++i)
-        configureKnob (tankKnobs[i], tankKnobSpecs[i].parameterID, tankKnobSpecs[i].caption);
+        configureKnob (tankKnobs[i], tankKnobBindings[i].parameterID, tankKnobBindings[i].caption);
 
     configureCaption (holdLabel, "HOLD LOOP", 10.0f, juce::Justification::centred);
     configureToggle (holdLampButton, "holdLampButton", holdAttachment, ParameterIds::hold);

@@ -1,6 +1,7 @@
 // ombrevane-snapshot: writes a picture of the front panel as a PNG, drawn
 // off-screen so that it works on a machine without a display.
 
+#include "tools/snapshot/OffscreenDisplay.h"
 #include "tools/snapshot/PanelSnapshot.h"
 #include "tools/common/SharedOptionsApplier.h"
 
@@ -44,6 +45,7 @@ int main (int argc, char* argv[])
         return exitOk;
     }
 
+    OffscreenDisplay::detachFromAnyDisplay();
     const juce::ScopedJuceInitialiser_GUI juceRuntime;
     juce::Image picture;
 
