@@ -9,6 +9,8 @@
 #include "engine/ParameterIds.h"
 #include "state/StateKeys.h"
 
+#include <cmath>
+
 namespace
 {
 struct KnobBinding
@@ -31,6 +33,14 @@ const KnobBinding tankKnobBindings[] = {
 };
 
 constexpr int tooltipDelayMs = 650;
+
+// A deck offset stored in the state, in pixels; absent or not a finite
+// number (a damaged state file) reads as 0.
+float readOffset (const juce::ValueTree& state, const juce::Identifier& key)
+{
+    const auto value = (float) (double) state.getProperty (key, 0.0);
+    return std::isfinite (value) ? value : 0.0f;
+}
 } // namespace
 
 LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioProcessor& p)
@@ -180,8 +190,8 @@ void LoopwrightAudioProcessorEditor::readPanelStateProperties()
     const auto& state = audioProcessor.parameters.state;
 
     helperMessagesEnabled = (bool) state.getProperty (StateKeys::showHelperMessages, true);
-    leftReelOffset = (float) (double) state.getProperty (StateKeys::leftReelOffset, 0.0);
-    rightReelOffset = (float) (double) state.getProperty (StateKeys::rightReelOffset, 0.0);
+    leftReelOffset = readOffset (state, StateKeys::leftReelOffset);
+    rightReelOffset = readOffset (state, StateKeys::rightReelOffset);
 
     // The stored head position may lie beyond what the current delay allows;
     // the panel clamps it but leaves the stored value alone until a head drag.
@@ -189,7 +199,7 @@ void LoopwrightAudioProcessorEditor::readPanelStateProperties()
         audioProcessor.parameters.getRawParameterValue (ParameterIds::delayMode)->load());
     const double delay = audioProcessor.parameters.getRawParameterValue (ParameterIds::delay)->load();
     const float limit = DelayModeRange::headTravelLimit (DelayModeRange::headSpacing (delay, longMode));
-    const auto storedHeadOffset = (float) (double) state.getProperty (StateKeys::headCenterOffset, 0.0);
+    const auto storedHeadOffset = readOffset (state, StateKeys::headCenterOffset);
     headCenterOffset = juce::jlimit (-limit, limit, storedHeadOffset);
 }
 

@@ -7,6 +7,9 @@
 #include "editor/DelayModeRange.h"
 #include "state/StateKeys.h"
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 // Records what the host hears from one parameter, in order.
@@ -213,4 +216,17 @@ TEST_F (DelayRangeTest, OpeningThePanelReadsReelOffsetsAndTheHelpSwitch)
     EXPECT_EQ (ui->leftReelOffset(), -42.5f);
     EXPECT_EQ (ui->rightReelOffset(), 61.25f);
     EXPECT_FALSE (ui->helperMessagesEnabled());
+}
+
+TEST_F (DelayRangeTest, OffsetsThatAreNotFiniteNumbersReadAsHome)
+{
+    auto state = processor.parameters.state;
+    state.setProperty (StateKeys::leftReelOffset, "nan", nullptr);
+    state.setProperty (StateKeys::rightReelOffset, std::numeric_limits<double>::infinity(), nullptr);
+    state.setProperty (StateKeys::headCenterOffset, -std::numeric_limits<double>::quiet_NaN(), nullptr);
+    openWith (true, 12.0f);
+
+    EXPECT_EQ (ui->leftReelOffset(), 0.0f);
+    EXPECT_EQ (ui->rightReelOffset(), 0.0f);
+    EXPECT_EQ (ui->headCenterOffset(), 0.0f);
 }
