@@ -122,8 +122,8 @@ void LoopwrightAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
     wowPhase = 0.0f;
     reelLfoPhase = 0.0f;
 
-    const float startDelay = (float) (7.5 * delayParam->load() / tapeSpeedParam->load() * sampleRate);
-    delaySamplesSmoothed.reset (sampleRate, 0.08);
+    const double startDelay = 7.5 * delayParam->load() / tapeSpeedParam->load() * sampleRate;
+    delaySamplesSmoothed.reset (sampleRate, TapeStage::rampSeconds);
     delaySamplesSmoothed.setCurrentAndTargetValue (startDelay);
 
     delayBufferLength = tapeLength;
@@ -182,7 +182,7 @@ void LoopwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     if (delayBufferLength == 0 || numChannels == 0)
         return;
 
-    const EngineParameters block = readEngineParameters();
+    const StageSettings stages = beginBlock (readEngineParameters());
 
     // The spring stage works through a scratch buffer of one announced block,
     // so a longer host block is processed in chunks of at most that size.
@@ -191,20 +191,12 @@ void LoopwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
     if (numSamples == 0)
     {
-        processChunk (buffer, 0, 0, numChannels, block);
+        processChunk (buffer, 0, 0, numChannels, stages);
         return;
     }
 
     for (int start = 0; start < numSamples; start += chunkLimit)
-        processChunk (buffer, start, juce::jmin (chunkLimit, numSamples - start), numChannels, block);
-}
-
-void LoopwrightAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
-                                             int numChannels, const EngineParameters& block) noexcept
-{
-    const float inputPeak = processTapeStage (buffer, startSample, numSamples, numChannels, block);
-    const float outputPeak = processSpringStage (buffer, startSample, numSamples, numChannels, block);
-    updateMeters (numSamples, inputPeak, outputPeak);
+        processChunk (buffer, start, juce::jmin (chunkLimit, numSamples - start), numChannels, stages);
 }
 
 void LoopwrightAudioProcessor::updateMeters (int numSamples, float inputPeak, float outputPeak) noexcept

@@ -2,7 +2,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "engine/DelayRamp.h"
 #include "engine/EngineParameters.h"
+#include "engine/SpringStage.h"
+#include "engine/TapeStage.h"
 
 #include <array>
 #include <atomic>
@@ -70,18 +73,37 @@ private:
     friend struct ProcessorInternals;   // white-box access for tests and benchmarks
 
     void freeAllBuffers() noexcept;
-    EngineParameters readEngineParameters() const noexcept;
-    void processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
-                       int numChannels, const EngineParameters& block) noexcept;
-    void updateMeters (int numSamples, float inputPeak, float outputPeak) noexcept;
 
-    // The two stages run in place on [startSample, startSample + numSamples)
-    // of the host buffer. The tape stage returns the input peak, the spring
-    // stage the output peak.
-    float processTapeStage (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
-                            int numChannels, const EngineParameters& block) noexcept;
-    float processSpringStage (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
-                              int numChannels, const EngineParameters& block) noexcept;
+    // The settings of both stages for one block.
+    struct StageSettings
+    {
+        TapeStage::BlockSettings tape;
+        SpringStage::BlockSettings spring;
+    };
+
+    struct Peaks
+    {
+        float input = 0.0f;   // largest |input sample|
+        float output = 0.0f;  // largest |output sample| after the spring mix
+    };
+
+    EngineParameters readEngineParameters() const noexcept;
+
+    // Computes the block's stage settings; starts the delay ramp towards the
+    // block's delay and sets the tone filter's coefficient.
+    StageSettings beginBlock (const EngineParameters& block) noexcept;
+
+    // Runs the tape stage and then the spring stage in place on
+    // [startSample, startSample + numSamples) of the host buffer, frame by
+    // frame (the spring stage only ever needs the tape output up to the
+    // current frame), then updates the meters.
+    void processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
+                       int numChannels, const StageSettings& stages) noexcept;
+
+    template <int numChannels>
+    Peaks processFrames (float* const* channels, int startSample, int numSamples, const StageSettings& stages) noexcept;
+
+    void updateMeters (int numSamples, float inputPeak, float outputPeak) noexcept;
 
     std::atomic<float>* delayParam = nullptr;
     std::atomic<float>* feedbackParam = nullptr;
@@ -116,7 +138,7 @@ private:
     std::array<float, 2> springDampA {};
     std::array<float, 2> springDampB {};
 
-    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> delaySamplesSmoothed;
+    DelayRamp delaySamplesSmoothed;   // delay time in samples, ramped over 80 ms
 
     int delayWritePosition = 0;
     int delayBufferLength = 0;

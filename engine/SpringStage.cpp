@@ -1,14 +1,38 @@
-#include "engine/LoopwrightAudioProcessor.h"
+#include "engine/SpringStage.h"
 
-// Placeholder spring stage: passes the tape output through and measures its peak.
-float LoopwrightAudioProcessor::processSpringStage (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
-                                                    int numChannels, const EngineParameters&) noexcept
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <algorithm>
+
+namespace SpringStage
 {
-    float peak = 0.0f;
+BlockSettings makeBlockSettings (const EngineParameters& p, double sampleRate,
+                                 int preDelayRingLength, int springLength) noexcept
+{
+    BlockSettings block;
+    const float sr = (float) sampleRate;
 
-    for (int channel = 0; channel < numChannels; ++channel)
-        for (int i = 0; i < numSamples; ++i)
-            peak = juce::jmax (peak, std::abs (buffer.getSample (channel, startSample + i)));
+    block.exciteGain = 1.35f * p.reverbInput;
+    const float cutoff = 350.0f + 15650.0f * p.reverbInput * p.reverbInput;
+    block.exciteCoefficient = 1.0f - std::exp (-twoPi * cutoff / sr);
 
-    return peak;
+    block.preDelaySamples = std::clamp (juce::roundToInt (p.reverbPreDelay * 0.001f * sr), 0, preDelayRingLength - 1);
+
+    const bool longRange = p.reverbRange >= 1;
+    const float size = p.reverbSize;
+    block.springFeedback = longRange ? 0.72f + 0.245f * size : 0.62f + 0.22f * size;
+
+    const float scale = longRange ? 1.0f : 0.52f;
+    const int longest = std::max (1, springLength - 1);
+    block.lengthA = std::clamp (juce::roundToInt (scale * (0.026f + 0.043f * size) * sr), 1, longest);
+    block.lengthB = std::clamp (juce::roundToInt (scale * (0.041f + 0.063f * size) * sr), 1, longest);
+
+    block.dampCoefficient = 0.42f - 0.385f * p.reverbDamping;
+    block.enabled = p.reverbEnabled;
+
+    block.levelGain = juce::Decibels::decibelsToGain (p.reverbLevel);
+    block.wet = block.enabled ? p.reverbMix : 0.0f;
+    block.dry = 1.0f - block.wet;
+    return block;
 }
+} // namespace SpringStage

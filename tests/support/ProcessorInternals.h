@@ -58,4 +58,11 @@ struct ProcessorInternals
             && p.tapePluckPosition == 0.0f && p.tapePluckVelocity == 0.0f && p.inputLevel.load() == 0.0f
             && p.outputLevel.load() == 0.0f && p.tapeBrakeAmount.load() == 0.0f && p.tapePluckTarget.load() == 0.0f;
     }
+
+    static float toneCoefficient (const P& p)              { return p.toneCoefficient; }
+    static const DelayRamp& delaySamplesSmoothed (const P& p) { return p.delaySamplesSmoothed; }
+    static float tapePluckPosition (const P& p)            { return p.tapePluckPosition; }
+    static int preDelayWritePosition (const P& p)          { return p.preDelayWritePosition; }
+    static int springWritePositionA (const P& p)           { return p.springWritePositionA; }
+    static int springWritePositionB (const P& p)           { return p.springWritePositionB; }
 };

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/EngineParameters.h"
+
+// The spring tank: the tape output, low-passed by the Excite filter and
+// delayed by the pre-delay ring, drives two cross-coupled delay lines (the
+// springs), each with a one-pole damping filter and a tanh limiter. The
+// rings, lines and filter states are members of the processor; this unit
+// holds the per-block settings and the per-frame steps the processor's loop
+// runs. The tank always runs: with the power off it is fed silence, so what
+// rings in it keeps decaying.
+namespace SpringStage
+{
+constexpr float twoPi = 6.2831855f;
+
+struct BlockSettings
+{
+    float exciteGain = 0.0f;
+    float exciteCoefficient = 1.0f;
+    int preDelaySamples = 0;
+    float springFeedback = 0.0f;
+    int lengthA = 1;                // samples of spring line A
+    int lengthB = 1;                // samples of spring line B
+    float dampCoefficient = 0.0f;
+    bool enabled = true;
+    float levelGain = 1.0f;
+    float wet = 0.0f;
+    float dry = 1.0f;
+};
+
+// preDelayRingLength and springLength are the sample counts of the pre-delay
+// ring and of each spring line.
+BlockSettings makeBlockSettings (const EngineParameters& parameters, double sampleRate,
+                                 int preDelayRingLength, int springLength) noexcept;
+
+// Read index `length` samples behind `writeIndex` on a ring of `ringLength`.
+inline int indexBehind (int writeIndex, int length, int ringLength) noexcept
+{
+    const int index = writeIndex - length;
+    return index < 0 ? index + ringLength : index;
+}
+
+inline int advanceIndex (int index, int ringLength) noexcept
+{
+    return ++index == ringLength ? 0 : index;
+}
+
+// The Excite input filter; returns what is written into the pre-delay ring.
+inline float excite (const BlockSettings& block, float& filterState, float input) noexcept
+{
+    filterState += (input - filterState) * block.exciteCoefficient;
+    return filterState * block.exciteGain;
+}
+
+// The values the two springs saturate (before tanh) and the tank's output
+// for one channel, given the samples read from the lines.
+struct TankFrame
+{
+    float lineAInput;
+    float lineBInput;
+    float output;
+};
+
+inline TankFrame runTank (const BlockSettings& block, float& dampA, float& dampB,
+                          float fromLineA, float fromLineB, float preDelayed) noexcept
+{
+    dampA += (fromLineA - dampA) * block.dampCoefficient;
+    dampB += (fromLineB - dampB) * block.dampCoefficient;
+    const float in = block.enabled ? preDelayed : 0.0f;
+
+    return { in + block.springFeedback * dampB,
+             0.58f * in + 0.93f * block.springFeedback * dampA,
+             0.72f * dampA - 0.52f * dampB };
+}
+
+inline float mixOutput (const BlockSettings& block, float input, float tankOutput) noexcept
+{
+    return input * block.dry + tankOutput * block.levelGain * block.wet;
+}
+} // namespace SpringStage

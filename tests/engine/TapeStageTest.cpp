@@ -1,0 +1,334 @@
+// The tape stage inside processBlock: echo timing and height, mix, hold,
+// modulation, pluck, brake, delay glides, bad input samples and the
+// precision of the playback position on a long tape.
+
+#include "EngineTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+using ProcessorTestUtils::parameterValue;
+using Internals = ProcessorInternals;
+
+// The two output samples an echo of `height` lands on when it comes back
+// `delaySamples` after frame 0, shared by linear interpolation.
+struct ExpectedEcho
+{
+    int first;
+    double firstHeight;
+    double secondHeight;
+};
+
+ExpectedEcho expectedEcho (double delaySamples, double height)
+{
+    const double whole = std::floor (delaySamples);
+    const double fraction = delaySamples - whole;
+    return { (int) whole, height * (1.0 - fraction), height * fraction };
+}
+
+double delayInSamples (const EngineTestRig& rig)
+{
+    const float speedRatio = parameterValue (rig.processor, "tapeSpeed") / 7.5f;
+    return (double) parameterValue (rig.processor, "delay") / (double) speedRatio * rig.sampleRate;
+}
+
+// Runs silence through the rig without holding it all in memory.
+void runSilence (EngineTestRig& rig, double seconds)
+{
+    juce::AudioBuffer<float> buffer (2, (int) rig.sampleRate);
+    auto remaining = (int64_t) (seconds * rig.sampleRate);
+
+    while (remaining > 0)
+    {
+        const int frames = (int) std::min<int64_t> (remaining, buffer.getNumSamples());
+        juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, frames);
+        view.clear();
+        rig.process (view);
+        remaining -= frames;
+    }
+}
+
+struct ImpulseCase
+{
+    double sampleRate;
+    float delay;
+    float tapeSpeed;
+    float height;
+    float mix;
+    int blockSize;
+};
+
+class TapeImpulse : public ::testing::TestWithParam<ImpulseCase> {};
+} // namespace
+
+TEST_P (TapeImpulse, ComesBackOnceAtTheDelayWithTheSaturatedHeight)
+{
+    const auto c = GetParam();
+    EngineTestRig rig (c.sampleRate, c.blockSize);
+    rig.set (EngineTestRig::plainTape()).set ("delay", c.delay).set ("tapeSpeed", c.tapeSpeed).set ("mix", c.mix).prepare();
+
+    const float mix = parameterValue (rig.processor, "mix");
+    const double echoHeight = std::tanh ((double) c.height) / std::tanh (1.0) * mix;
+    const auto echo = expectedEcho (delayInSamples (rig), echoHeight);
+
+    auto buffer = EngineTestRig::impulse (echo.first + 50, c.height);
+    rig.process (buffer);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const float* out = buffer.getReadPointer (ch);
+        EXPECT_EQ (out[0], c.height * (1.0f - mix));
+        EXPECT_NEAR (out[echo.first], echo.firstHeight, 2.0e-6);
+        EXPECT_NEAR (out[echo.first + 1], echo.secondHeight, 2.0e-6);
+
+        for (int i = 1; i < buffer.getNumSamples(); ++i)
+        {
+            if (i != echo.first && i != echo.first + 1)
+            {
+                ASSERT_EQ (out[i], 0.0f) << "channel " << ch << " frame " << i;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, TapeImpulse,
+    ::testing::Values (ImpulseCase { 44100.0, 0.01f, 15.0f, 0.5f, 0.7f, 512 },    // 220.5 samples
+                       ImpulseCase { 48000.0, 0.25f, 7.5f, 1.0f, 1.0f, 64 },      // whole samples, full height
+                       ImpulseCase { 96000.0, 0.0123f, 3.75f, 2.0f, 0.5f, 333 },  // driven into the saturator
+                       ImpulseCase { 44100.0, 0.0100068f, 7.5f, 0.8f, 0.3f, 1 })); // one-frame blocks
+
+TEST (TapeLoop, MixZeroPassesTheInputExactlyAndStillRecords)
+{
+    EngineTestRig rig;
+    rig.set ({ { "mix", 0.0f }, { "reverbEnabled", 0.0f } }).prepare();
+
+    const auto input = EngineTestRig::noise (20000, 0.8f);
+    auto buffer = input;
+    rig.process (buffer);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i));
+
+    const auto& tape = Internals::delayBuffer (rig.processor);
+    EXPECT_GT (tape.getMagnitude (0, 0, 20000), 0.5f);
+}
+
+TEST (TapeLoop, MixOneIsTheTapeAlone)
+{
+    EngineTestRig rig;
+    rig.set ({ { "mix", 1.0f }, { "delay", 0.1f }, { "reverbEnabled", 0.0f }, { "wow", 0.0f } }).prepare();
+
+    auto buffer = EngineTestRig::noise (8000, 0.8f);
+    rig.process (buffer);
+
+    // Nothing has come round yet at 4410 samples, and the input is not heard.
+    EXPECT_EQ (buffer.getMagnitude (0, 4000), 0.0f);
+    EXPECT_GT (buffer.getMagnitude (4500, 3000), 0.3f);
+}
+
+TEST (TapeLoop, SilenceStaysExactlySilentWithEverythingOn)
+{
+    EngineTestRig rig;
+    rig.set ({ { "delay", 0.05f }, { "wow", 20.0f }, { "flutter", 1.0f }, { "drive", 1.0f } }).prepare();
+    rig.processor.tapePluckTarget.store (1.0f);
+
+    const auto buffer = rig.processSilence (44100);
+
+    EXPECT_EQ (buffer.getMagnitude (0, buffer.getNumSamples()), 0.0f);
+    EXPECT_EQ (rig.processor.inputLevel.load(), 0.0f);
+    EXPECT_EQ (rig.processor.outputLevel.load(), 0.0f);
+}
+
+TEST (TapeLoop, HoldSustainsTheLoopAndKeepsNewInputOffTheTape)
+{
+    // Two identical engines record the same loop; in hold one hears silence,
+    // the other noise. Their tape signals must stay identical.
+    const std::vector<EngineTestRig::Setting> settings { { "delay", 0.05f }, { "feedback", 0.5f }, { "mix", 0.5f },
+                                                         { "reverbEnabled", 0.0f } };
+    EngineTestRig quiet, noisy;
+    quiet.set (settings).prepare();
+    noisy.set (settings).prepare();
+
+    auto recordedA = EngineTestRig::noise (4410, 0.5f, 2, 3);
+    auto recordedB = recordedA;
+    quiet.process (recordedA);
+    noisy.process (recordedB);
+
+    quiet.set ("hold", 1.0f);
+    noisy.set ("hold", 1.0f);
+
+    auto silent = quiet.processSilence (44100 * 2);
+    const auto newInput = EngineTestRig::noise (44100 * 2, 0.9f, 2, 4);
+    auto heard = newInput;
+    noisy.process (heard);
+
+    const float dry = 0.5f;
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < silent.getNumSamples(); ++i)
+            ASSERT_NEAR (heard.getSample (ch, i) - newInput.getSample (ch, i) * dry, silent.getSample (ch, i), 1.0e-6f)
+                << "channel " << ch << " frame " << i;
+
+    // Two seconds later the loop still sounds, bounded by the saturator.
+    const int lastTrip = silent.getNumSamples() - 2205;
+    EXPECT_GT (silent.getRMSLevel (0, lastTrip, 2205), 0.1f);
+    EXPECT_LE (silent.getMagnitude (0, silent.getNumSamples()), 0.5f / std::tanh (2.0f) + 1.0e-6f);
+}
+
+TEST (TapeLoop, ReelLfoPhaseRunsOnWhileTheLfoIsOff)
+{
+    EngineTestRig rig;
+    rig.set ("lfoEnabled", 0.0f).prepare();
+    rig.processSilence (44100);
+
+    EXPECT_NEAR (Internals::reelLfoPhase (rig.processor), 0.22f, 1.0e-3f);   // one second at 0.22 Hz
+    EXPECT_NEAR (Internals::wowPhase (rig.processor), 0.18f, 1.0e-3f);
+}
+
+TEST (TapeLoop, PluckedSpanShiftsTheEchoByEighteenMillisecondsPerUnit)
+{
+    EngineTestRig rig;
+    rig.set (EngineTestRig::plainTape()).set ({ { "delay", 0.1f }, { "mix", 1.0f } }).prepare();
+    rig.processor.tapePluckTarget.store (1.0f);
+    runSilence (rig, 2.5);
+    ASSERT_NEAR (Internals::tapePluckPosition (rig.processor), 1.0f, 1.0e-5f);
+
+    const auto echo = expectedEcho (delayInSamples (rig) + 0.018 * 44100.0, 1.0);
+    auto buffer = EngineTestRig::impulse (echo.first + 10, 1.0f);
+    rig.process (buffer);
+
+    EXPECT_NEAR (buffer.getSample (0, echo.first), echo.firstHeight, 2.0e-4);
+    EXPECT_NEAR (buffer.getSample (0, echo.first + 1), echo.secondHeight, 2.0e-4);
+}
+
+TEST (TapeLoop, FullBrakeGlidesTheDelayToFiftySecondsInEightyMilliseconds)
+{
+    EngineTestRig rig (48000.0, 480);
+    rig.prepare();
+    rig.processor.tapeBrakeAmount.store (1.0f);
+
+    rig.processSilence (480);
+    const auto& ramp = Internals::delaySamplesSmoothed (rig.processor);
+    EXPECT_NEAR (ramp.getTargetValue() / 48000.0, 50.0, 1.0e-4);
+    EXPECT_TRUE (ramp.isSmoothing());
+
+    rig.processSilence (3840 - 480);
+    EXPECT_FALSE (ramp.isSmoothing());
+    EXPECT_EQ (ramp.getCurrentValue(), ramp.getTargetValue());
+}
+
+TEST (TapeLoop, ANewDelayMidGlideRestartsAFullGlideFromWhereTheDelayIs)
+{
+    EngineTestRig rig (44100.0, 441);
+    rig.set ("delay", 1.0f).prepare();
+    const auto& ramp = Internals::delaySamplesSmoothed (rig.processor);
+    const double start = ramp.getCurrentValue();
+
+    rig.set ("delay", 2.0f);
+    rig.processSilence (1764);   // half the 3528-sample glide
+    const double first = delayInSamples (rig);
+    const double midway = start + (first - start) * 0.5;
+    EXPECT_NEAR (ramp.getCurrentValue(), midway, 1.0e-6);
+
+    rig.set ("delay", 3.0f);
+    const double second = delayInSamples (rig);
+    rig.processSilence (3528 - 441);
+    EXPECT_TRUE (ramp.isSmoothing());
+    EXPECT_NEAR (ramp.getCurrentValue(), midway + (second - midway) * (3528.0 - 441.0) / 3528.0, 1.0e-6);
+
+    rig.processSilence (441);
+    EXPECT_FALSE (ramp.isSmoothing());
+    EXPECT_EQ (ramp.getCurrentValue(), second);
+}
+
+TEST (TapeLoop, NonFiniteInputSamplesAreTreatedAsSilence)
+{
+    const float bad[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity() };
+
+    for (const float value : bad)
+    {
+        EngineTestRig poisoned, clean;
+        poisoned.set ("delay", 0.02f).prepare();
+        clean.set ("delay", 0.02f).prepare();
+
+        auto withBad = EngineTestRig::noise (44100, 0.5f);
+        auto withZero = withBad;
+
+        for (const auto& [ch, frame] : { std::pair { 0, 100 }, std::pair { 1, 5000 }, std::pair { 0, 20000 }, std::pair { 1, 20000 } })
+        {
+            withBad.setSample (ch, frame, value);
+            withZero.setSample (ch, frame, 0.0f);
+        }
+
+        poisoned.process (withBad);
+        clean.process (withZero);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < withBad.getNumSamples(); ++i)
+                ASSERT_EQ (withBad.getSample (ch, i), withZero.getSample (ch, i)) << value << " channel " << ch << " frame " << i;
+
+        EXPECT_EQ (poisoned.processor.inputLevel.load(), clean.processor.inputLevel.load());
+        EXPECT_EQ (poisoned.processor.outputLevel.load(), clean.processor.outputLevel.load());
+    }
+}
+
+namespace
+{
+struct PrecisionCase
+{
+    const char* what;
+    double silenceSeconds;   // before the impulse: moves the write index along the tape
+    float delay;
+};
+
+class TapePositionPrecision : public ::testing::TestWithParam<PrecisionCase> {};
+} // namespace
+
+TEST_P (TapePositionPrecision, EchoKeepsItsFractionalDelay)
+{
+    const auto c = GetParam();
+    EngineTestRig rig (44100.0, 4096);
+    rig.set (EngineTestRig::plainTape()).set ("mix", 1.0f);
+
+    // A quarter sample is the resolution single precision would leave here,
+    // so the delay is nudged until its fraction is well away from quarters
+    // (the parameter itself only reaches some values near 61 s).
+    const auto distanceFromQuarters = [] (double samples)
+    {
+        const double quarters = (samples - std::floor (samples)) * 4.0;
+        return std::abs (quarters - std::round (quarters));
+    };
+
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        rig.set ("delay", c.delay + (float) attempt * c.delay * 1.0e-7f);
+        if (distanceFromQuarters (delayInSamples (rig)) > 0.1)
+            break;
+    }
+
+    const double delay = delayInSamples (rig);
+    ASSERT_GT (distanceFromQuarters (delay), 0.1) << delay;
+    rig.prepare();
+
+    runSilence (rig, c.silenceSeconds);
+    ASSERT_GT (Internals::delayWritePosition (rig.processor), c.silenceSeconds > 0 ? 2097152 : -1);
+
+    const auto echo = expectedEcho (delay, std::tanh (1.0f) * (1.0f / std::tanh (1.0f)));
+    auto buffer = EngineTestRig::impulse (echo.first + 2, 1.0f);
+    rig.process (buffer);
+
+    EXPECT_NEAR (buffer.getSample (0, echo.first), echo.firstHeight, 1.0e-4) << c.what;
+    EXPECT_NEAR (buffer.getSample (0, echo.first + 1), echo.secondHeight, 1.0e-4) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, TapePositionPrecision,
+    ::testing::Values (PrecisionCase { "after 90 s of tape", 90.0, 0.0100068f },
+                       PrecisionCase { "a 61 s delay", 0.0, 61.00003f }));
