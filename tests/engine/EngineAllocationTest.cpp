@@ -1,0 +1,39 @@
+// processBlock never touches the heap, whatever the switches, channel count
+// and block length.
+
+#include "EngineTestRig.h"
+#include "tests/support/AllocationGuard.h"
+
+#include <gtest/gtest.h>
+
+TEST (EngineAllocation, NoSwitchCombinationAllocatesInProcessBlock)
+{
+    for (const int channels : { 1, 2 })
+    {
+        EngineTestRig rig (48000.0, 256);
+        rig.set ({ { "delay", 0.05f }, { "wow", 20.0f } }).prepare();
+        rig.processor.tapeBrakeAmount.store (0.5f);
+        rig.processor.tapePluckTarget.store (-1.0f);
+
+        auto input = EngineTestRig::noise (256 * 3 + 17, 0.5f, channels);   // longer than the announced block
+        juce::MidiBuffer midi;
+
+        for (int combination = 0; combination < 2 * 3 * 2 * 2 * 2 * 2; ++combination)
+        {
+            int bits = combination;
+            const auto next = [&bits] (int choices) { const int value = bits % choices; bits /= choices; return (float) value; };
+            rig.set ({ { "lfoEnabled", next (2) }, { "lfoTarget", next (3) }, { "lfoInvert", next (2) }, { "hold", next (2) },
+                       { "reverbRange", next (2) }, { "reverbEnabled", next (2) } });
+
+            auto buffer = input;
+            size_t allocations = 0;
+            {
+                AllocationGuard guard;
+                rig.processor.processBlock (buffer, midi);
+                allocations = guard.allocations() + guard.frees();
+            }
+
+            ASSERT_EQ (allocations, 0u) << channels << " channels, combination " << combination;
+        }
+    }
+}

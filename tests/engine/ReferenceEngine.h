@@ -1,0 +1,182 @@
+#pragma once
+
+#include "engine/DelayRamp.h"
+#include "engine/EngineParameters.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+// A plain, scalar rendering of the signal path used as the yardstick for the
+// processor's fused, vectorised loop: whole-block tape stage, then
+// whole-block spring stage, with the standard library's tanhf and sinf,
+// written straight from the algorithm's description.
+class ReferenceEngine
+{
+public:
+    ReferenceEngine (double sampleRate, const EngineParameters& initial)
+        : sr ((float) sampleRate),
+          tapeLength (juce::roundToInt (120.0 * sampleRate) + 4),
+          preDelayLength (juce::roundToInt (0.25 * sampleRate) + 1),
+          springLength (juce::roundToInt (0.14 * sampleRate) + 1)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            tape[ch].assign ((size_t) tapeLength, 0.0f);
+            preDelay[ch].assign ((size_t) preDelayLength, 0.0f);
+            lineA[ch].assign ((size_t) springLength, 0.0f);
+            lineB[ch].assign ((size_t) springLength, 0.0f);
+        }
+
+        ramp.reset (sampleRate, 0.08);
+        ramp.setCurrentAndTargetValue (7.5 * initial.delay / initial.tapeSpeed * sampleRate);
+    }
+
+    void process (juce::AudioBuffer<float>& buffer, const EngineParameters& p)
+    {
+        const int channels = std::min (2, buffer.getNumChannels());
+        tapeStage (buffer, channels, p);
+        springStage (buffer, channels, p);
+    }
+
+private:
+    static constexpr float twoPi = 6.2831855f;
+
+    void tapeStage (juce::AudioBuffer<float>& buffer, int channels, const EngineParameters& p)
+    {
+        const float speedRatio = (1.0f - 0.92f * p.tapeBrakeAmount) * (p.tapeSpeed / 7.5f);
+        const double maxDelay = (double) (tapeLength - 3);
+        const double d = (double) p.delay / (double) speedRatio * (double) sr;
+        ramp.setTargetValue (d < 1.0 ? 1.0 : std::min (maxDelay, d));
+
+        float sign = 1.0f, gain = 1.0f;
+        if (p.lfoTarget == 0) sign = p.lfoInvert ? 1.0f : -1.0f;
+        if (p.lfoTarget == 2) sign = p.lfoInvert ? -1.0f : 1.0f;
+        if (p.lfoTarget == 1 && p.lfoInvert) gain = 2.0f;
+
+        float fc = p.tone * std::sqrt (speedRatio);
+        fc = fc < 20.0f ? 20.0f : std::min (fc, 0.45f * sr);
+        const float toneCoefficient = 1.0f - std::exp (-twoPi * fc / sr);
+        const float preGain = 1.0f + 5.0f * p.drive;
+        const float saturationNorm = 1.0f / std::tanh (preGain);
+        const float wowDepth = p.wow / speedRatio * 0.001f * sr;
+        const float wowIncrement = p.rate * speedRatio / sr;
+        const float lfoIncrement = 0.22f * speedRatio / sr;
+        const float lfoDepth = (p.lfoEnabled ? p.flutter : 0.0f) * gain / speedRatio * 0.035f * sr;
+        const float feedbackGain = p.hold ? 0.9995f : p.feedback;
+        const float inputGain = p.hold ? 0.0f : 1.0f;
+        const float wet = p.mix, dry = 1.0f - p.mix;
+
+        for (int n = 0; n < buffer.getNumSamples(); ++n)
+        {
+            if (! (p.tapePluckTarget == 0.0f && pluckPosition == 0.0f && pluckVelocity == 0.0f))
+            {
+                pluckVelocity += ((p.tapePluckTarget - pluckPosition) * 43.9823f * 43.9823f - 14.074336f * pluckVelocity) / sr;
+                pluckPosition = std::clamp (pluckPosition + pluckVelocity / sr, -1.4f, 1.4f);
+            }
+
+            const float pluckOffset = pluckPosition * 0.018f * sr;
+            const double base = ramp.getNextValue();
+            double total = (double) (std::sin (twoPi * wowPhase) * wowDepth) + base
+                         + (double) (sign * std::sin (twoPi * lfoPhase) * lfoDepth) + (double) pluckOffset;
+            total = total < 1.0 ? 1.0 : std::min (maxDelay, total);
+
+            double position = (double) writePosition - total;
+            if (position < 0.0)
+                position += (double) tapeLength;
+
+            int i0 = (int) std::floor (position);
+            const float fraction = (float) (position - std::floor (position));
+            if (i0 == tapeLength)
+                i0 = 0;
+            const int i1 = i0 + 1 == tapeLength ? 0 : i0 + 1;
+
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                auto& track = tape[ch];
+                const float tapeOut = track[(size_t) i0] + (track[(size_t) i1] - track[(size_t) i0]) * fraction;
+                toneState[ch] += (tapeOut - toneState[ch]) * toneCoefficient;
+                float in = buffer.getSample (ch, n);
+                if (! std::isfinite (in))
+                    in = 0.0f;
+                track[(size_t) writePosition] = std::tanh ((in * inputGain + toneState[ch] * feedbackGain) * preGain) * saturationNorm;
+                buffer.setSample (ch, n, tapeOut * wet + in * dry);
+            }
+
+            writePosition = writePosition + 1 == tapeLength ? 0 : writePosition + 1;
+            wowPhase += wowIncrement;
+            if (wowPhase >= 1.0f) wowPhase -= 1.0f;
+            lfoPhase += lfoIncrement;
+            if (lfoPhase >= 1.0f) lfoPhase -= 1.0f;
+        }
+    }
+
+    void springStage (juce::AudioBuffer<float>& buffer, int channels, const EngineParameters& p)
+    {
+        const float exciteGain = 1.35f * p.reverbInput;
+        const float exciteCoefficient = 1.0f - std::exp (-twoPi * (350.0f + 15650.0f * p.reverbInput * p.reverbInput) / sr);
+        const int preDelaySamples = std::clamp (juce::roundToInt (p.reverbPreDelay * 0.001f * sr), 0, preDelayLength - 1);
+        const bool longRange = p.reverbRange >= 1;
+        const float feedback = longRange ? 0.72f + 0.245f * p.reverbSize : 0.62f + 0.22f * p.reverbSize;
+        const float scale = longRange ? 1.0f : 0.52f;
+        const int lengthA = std::clamp (juce::roundToInt (scale * (0.026f + 0.043f * p.reverbSize) * sr), 1, springLength - 1);
+        const int lengthB = std::clamp (juce::roundToInt (scale * (0.041f + 0.063f * p.reverbSize) * sr), 1, springLength - 1);
+        const float damp = 0.42f - 0.385f * p.reverbDamping;
+
+        const int frames = buffer.getNumSamples();
+        juce::AudioBuffer<float> tank (2, std::max (1, frames));
+
+        for (int n = 0; n < frames; ++n)
+        {
+            int r = preDelayWrite - preDelaySamples;
+            if (r < 0) r += preDelayLength;
+
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                exciteState[ch] += (buffer.getSample (ch, n) - exciteState[ch]) * exciteCoefficient;
+                preDelay[ch][(size_t) preDelayWrite] = exciteState[ch] * exciteGain;
+                tank.setSample (ch, n, preDelay[ch][(size_t) r]);
+            }
+
+            preDelayWrite = preDelayWrite + 1 == preDelayLength ? 0 : preDelayWrite + 1;
+        }
+
+        for (int n = 0; n < frames; ++n)
+        {
+            int rA = springWriteA - lengthA, rB = springWriteB - lengthB;
+            if (rA < 0) rA += springLength;
+            if (rB < 0) rB += springLength;
+
+            for (int ch = 0; ch < channels; ++ch)
+            {
+                const float a = lineA[ch][(size_t) rA], b = lineB[ch][(size_t) rB];
+                dampA[ch] += (a - dampA[ch]) * damp;
+                dampB[ch] += (b - dampB[ch]) * damp;
+                const float in = p.reverbEnabled ? tank.getSample (ch, n) : 0.0f;
+                lineA[ch][(size_t) springWriteA] = std::tanh (in + feedback * dampB[ch]);
+                lineB[ch][(size_t) springWriteB] = std::tanh (0.58f * in + 0.93f * feedback * dampA[ch]);
+                tank.setSample (ch, n, 0.72f * dampA[ch] - 0.52f * dampB[ch]);
+            }
+
+            springWriteA = springWriteA + 1 == springLength ? 0 : springWriteA + 1;
+            springWriteB = springWriteB + 1 == springLength ? 0 : springWriteB + 1;
+        }
+
+        const float levelGain = juce::Decibels::decibelsToGain (p.reverbLevel);
+        const float wet = p.reverbEnabled ? p.reverbMix : 0.0f;
+
+        for (int ch = 0; ch < channels; ++ch)
+            for (int n = 0; n < frames; ++n)
+                buffer.setSample (ch, n, buffer.getSample (ch, n) * (1.0f - wet) + tank.getSample (ch, n) * levelGain * wet);
+    }
+
+    float sr;
+    int tapeLength, preDelayLength, springLength;
+    std::vector<float> tape[2], preDelay[2], lineA[2], lineB[2];
+    float toneState[2] {}, exciteState[2] {}, dampA[2] {}, dampB[2] {};
+    DelayRamp ramp;
+    int writePosition = 0, preDelayWrite = 0, springWriteA = 0, springWriteB = 0;
+    float wowPhase = 0.0f, lfoPhase = 0.0f, pluckPosition = 0.0f, pluckVelocity = 0.0f;
+};
