@@ -57,6 +57,11 @@ EngineParameters parametersOf (const LoopwrightAudioProcessor& processor, float 
     return p;
 }
 
+void PrintTo (const Scenario& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
 class EngineMatchesReference : public ::testing::TestWithParam<Scenario> {};
 } // namespace
 

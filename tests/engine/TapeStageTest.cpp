@@ -62,6 +62,11 @@ struct ImpulseCase
     int blockSize;
 };
 
+void PrintTo (const ImpulseCase& c, std::ostream* os)
+{
+    *os << c.delay << " s at " << c.tapeSpeed << " ips, " << c.sampleRate << " Hz";
+}
+
 class TapeImpulse : public ::testing::TestWithParam<ImpulseCase> {};
 } // namespace
 
@@ -287,6 +292,11 @@ struct PrecisionCase
     double silenceSeconds;   // before the impulse: moves the write index along the tape
     float delay;
 };
+
+void PrintTo (const PrecisionCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class TapePositionPrecision : public ::testing::TestWithParam<PrecisionCase> {};
 } // namespace

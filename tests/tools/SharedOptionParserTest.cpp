@@ -78,6 +78,12 @@ struct BadArguments
     const char* expectedInError;
 };
 
+void PrintTo (const BadArguments& c, std::ostream* os)
+{
+    for (auto* a : c.args)
+        *os << a << ' ';
+}
+
 class SharedOptionParserErrors : public ::testing::TestWithParam<BadArguments> {};
 
 TEST_P (SharedOptionParserErrors, FailWithOneClearLine)

@@ -1,0 +1,277 @@
+// Runs the built ombrevane-render on generated files: the echo it must
+// hold, mono files, sample formats, and one clear error line with no output
+// for every bad argument.
+
+#include "ScopedHomeDirectory.h"
+#include "tests/support/ProcessorTestUtils.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+const juce::File renderTool { OMBREVANE_BINARY_DIR "/tools/render/ombrevane-render" };
+
+struct ToolRun
+{
+    int exitCode = -1;
+    juce::String output;   // stdout and stderr together
+};
+
+class RenderToolTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (renderTool.existsAsFile()) << renderTool.getFullPathName();
+        folder = home.path().getChildFile ("renders");
+        ASSERT_TRUE (folder.createDirectory().wasOk());
+    }
+
+    ToolRun run (const juce::StringArray& arguments)
+    {
+        juce::StringArray command { renderTool.getFullPathName() };
+        command.addArray (arguments);
+        command.add ("--quiet");
+
+        juce::ChildProcess process;
+        ToolRun result;
+
+        if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return result;
+
+        result.output = process.readAllProcessOutput();
+        process.waitForProcessToFinish (60000);
+        result.exitCode = (int) process.getExitCode();
+        return result;
+    }
+
+    // A file holding one impulse of `height` at frame 0.
+    juce::File writeImpulse (const juce::String& name, int channels, double sampleRate, int frames, float height)
+    {
+        juce::AudioBuffer<float> audio (channels, frames);
+        audio.clear();
+        for (int ch = 0; ch < channels; ++ch)
+            audio.setSample (ch, 0, height);
+
+        const auto file = folder.getChildFile (name);
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (file.createOutputStream().release(), sampleRate, (unsigned int) channels, 32, {}, 0));
+        writer->writeFromAudioSampleBuffer (audio, 0, frames);
+        return file;
+    }
+
+    struct Rendered
+    {
+        juce::AudioBuffer<float> audio;
+        double sampleRate = 0.0;
+        int bits = 0;
+    };
+
+    static Rendered readBack (const juce::File& file)
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+
+        Rendered rendered;
+        if (reader == nullptr)
+            return rendered;
+
+        rendered.audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&rendered.audio, 0, (int) reader->lengthInSamples, 0, true, true);
+        rendered.sampleRate = reader->sampleRate;
+        rendered.bits = (int) reader->bitsPerSample;
+        return rendered;
+    }
+
+    // Only the input (and possibly an earlier output) in the folder: no
+    // temporary file was left behind.
+    juce::StringArray filesInFolder() const
+    {
+        juce::StringArray names;
+        for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no))
+            names.add (f.getFileName());
+        names.sort (false);
+        return names;
+    }
+
+    // The height and position of an echo shared between neighbouring frames
+    // near `frame` (a delay set through a parameter may land between two).
+    struct Echo
+    {
+        double height = 0.0;
+        double position = 0.0;
+    };
+
+    static Echo echoNear (const juce::AudioBuffer<float>& audio, int channel, int frame)
+    {
+        Echo echo;
+        double weighted = 0.0;
+
+        for (int i = frame - 3; i <= frame + 3; ++i)
+        {
+            echo.height += audio.getSample (channel, i);
+            weighted += (double) i * audio.getSample (channel, i);
+        }
+
+        echo.position = echo.height != 0.0 ? weighted / echo.height : 0.0;
+        return echo;
+    }
+
+    // Plain tape: one echo, no regeneration, no modulation, no tank.
+    static juce::StringArray plainEcho (const juce::String& delay)
+    {
+        return { "--set", "delay=" + delay, "--set", "feedback=0", "--set", "drive=0", "--set", "wow=0",
+                 "--set", "lfoEnabled=0", "--set", "reverbEnabled=0", "--set", "mix=1" };
+    }
+
+    ScopedHomeDirectory home;
+    juce::File folder;
+};
+} // namespace
+
+TEST_F (RenderToolTest, TheOutputHoldsTheEchoAtTheSettledDelay)
+{
+    const auto input = writeImpulse ("impulse.wav", 2, 48000.0, 24000, 0.5f);
+    const auto output = folder.getChildFile ("echo.wav");
+
+    auto arguments = plainEcho ("0.25");
+    arguments.insert (0, output.getFullPathName());
+    arguments.insert (0, input.getFullPathName());
+    arguments.addArray ({ "--tail", "0.5", "--block", "333" });
+
+    const auto result = run (arguments);
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.isEmpty()) << result.output;
+
+    const auto rendered = readBack (output);
+    EXPECT_EQ (rendered.sampleRate, 48000.0);
+    EXPECT_EQ (rendered.bits, 32);
+    ASSERT_EQ (rendered.audio.getNumChannels(), 2);
+    ASSERT_EQ (rendered.audio.getNumSamples(), 24000 + 24000);   // input plus the tail
+
+    // The delay starts settled at 0.25 s: the echo is at 12000 frames,
+    // not somewhere on a glide up from the default 4 s.
+    const float height = std::tanh (0.5f) / std::tanh (1.0f);
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        EXPECT_EQ (rendered.audio.getSample (ch, 0), 0.0f);   // mix 1: the dry impulse is not heard
+        EXPECT_NEAR (rendered.audio.getSample (ch, 12000), height, 1.0e-5f);
+        EXPECT_EQ (rendered.audio.getMagnitude (ch, 1, 11999), 0.0f);
+        EXPECT_EQ (rendered.audio.getMagnitude (ch, 12001, 48000 - 12001), 0.0f);
+    }
+
+    EXPECT_EQ (filesInFolder(), juce::StringArray ({ "echo.wav", "impulse.wav" }));
+}
+
+TEST_F (RenderToolTest, MonoFilesStayMonoAndIntegerFormatsAreWritten)
+{
+    const auto input = writeImpulse ("mono.wav", 1, 44100.0, 8820, 0.5f);
+
+    for (const int bits : { 16, 24 })
+    {
+        const auto output = folder.getChildFile ("mono-" + juce::String (bits) + ".wav");
+        auto arguments = plainEcho ("0.1");
+        arguments.insert (0, output.getFullPathName());
+        arguments.insert (0, input.getFullPathName());
+        arguments.addArray ({ "--bits", juce::String (bits) });
+
+        const auto result = run (arguments);
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+
+        const auto rendered = readBack (output);
+        EXPECT_EQ (rendered.bits, bits);
+        ASSERT_EQ (rendered.audio.getNumChannels(), 1);
+        ASSERT_EQ (rendered.audio.getNumSamples(), 8820);
+        const auto echo = echoNear (rendered.audio, 0, 4410);
+        EXPECT_NEAR (echo.height, std::tanh (0.5f) / std::tanh (1.0f), bits == 16 ? 1.0e-4 : 1.0e-6);
+        EXPECT_NEAR (echo.position, 4410.0, 0.01);
+    }
+}
+
+TEST_F (RenderToolTest, SettingsApplyAfterAState)
+{
+    // A state with a 0.5 s delay, overridden by --set to 0.1 s.
+    const auto stateFile = folder.getChildFile ("half-second.state");
+    {
+        LoopwrightAudioProcessor source;
+        ProcessorTestUtils::setParameter (source, "delay", 0.5f);
+        ProcessorTestUtils::setParameter (source, "mix", 1.0f);
+        juce::MemoryBlock blob;
+        source.getStateInformation (blob);
+        ASSERT_TRUE (stateFile.replaceWithData (blob.getData(), blob.getSize()));
+    }
+
+    const auto input = writeImpulse ("impulse.wav", 2, 44100.0, 44100, 0.5f);
+    const auto output = folder.getChildFile ("state.wav");
+    auto arguments = plainEcho ("0.1");
+    arguments.removeRange (arguments.indexOf ("mix=1") - 1, 2);   // mix comes from the state
+    arguments.insert (0, output.getFullPathName());
+    arguments.insert (0, input.getFullPathName());
+    arguments.addArray ({ "--state", stateFile.getFullPathName() });
+
+    const auto result = run (arguments);
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    const auto rendered = readBack (output);
+    const auto echo = echoNear (rendered.audio, 0, 4410);
+    EXPECT_NEAR (echo.height, std::tanh (0.5f) / std::tanh (1.0f), 1.0e-5);   // mix 1 from the state
+    EXPECT_NEAR (echo.position, 4410.0, 0.01);                                 // 0.1 s from --set
+    EXPECT_EQ (rendered.audio.getMagnitude (0, 4420, 44100 - 4420), 0.0f);    // nothing at 0.5 s
+}
+
+TEST_F (RenderToolTest, EveryBadInputGivesOneLineAndWritesNothing)
+{
+    const auto input = writeImpulse ("in.wav", 2, 44100.0, 441, 0.5f).getFullPathName();
+    const auto quad = writeImpulse ("quad.wav", 4, 44100.0, 441, 0.5f).getFullPathName();
+    const auto notAudio = folder.getChildFile ("not-audio.wav");
+    notAudio.replaceWithText ("not audio");
+    const auto out = folder.getChildFile ("out.wav").getFullPathName();
+    const auto before = filesInFolder();
+
+    const struct { juce::StringArray arguments; const char* expected; } cases[] = {
+        { { folder.getChildFile ("missing.wav").getFullPathName(), out }, "input file not found" },
+        { { notAudio.getFullPathName(), out }, "cannot read input" },
+        { { quad, out }, "4 channels" },
+        { { input, input }, "OUTPUT is the INPUT file" },
+        { { input, out, "--set", "noSuchParameter=1" }, "unknown parameter ID" },
+        { { input, out, "--set", "mix=loud" }, "is not a number" },
+        { { input, out, "--set", "mix=3" }, "out of range" },
+        { { input, out, "--state", folder.getChildFile ("none.state").getFullPathName() }, "state file not found" },
+        { { input, out, "--state", notAudio.getFullPathName() }, "not a saved state" },
+        { { input, out, "--patch", "No Such Patch" }, "patch not found" },
+        { { input, out, "--patch", notAudio.getFullPathName() }, "not a readable patch" },
+        { { input, out, "--block", "0" }, "block size" },
+        { { input, out, "--block", "many" }, "block size" },
+        { { input, out, "--tail", "-2" }, "tail" },
+        { { input, out, "--bits", "12" }, "choose 16, 24 or 32" },
+        { { input, out, "--speed", "2" }, "unknown option --speed" },
+        { { input }, "expected an INPUT and an OUTPUT" },
+        { { input, folder.getChildFile ("no/such/folder.wav").getFullPathName() }, "output folder does not exist" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto result = run (c.arguments);
+        const auto text = result.output.trimEnd();
+
+        EXPECT_NE (result.exitCode, 0) << c.arguments.joinIntoString (" ");
+        EXPECT_TRUE (text.contains (c.expected)) << text;
+        EXPECT_FALSE (text.containsChar ('\n')) << text;
+        EXPECT_EQ (filesInFolder(), before) << c.arguments.joinIntoString (" ");
+    }
+}
+
+TEST_F (RenderToolTest, HelpDescribesEveryOption)
+{
+    const auto result = run ({ "--help" });
+    ASSERT_EQ (result.exitCode, 0);
+
+    for (const auto* text : { "INPUT", "OUTPUT", "--state", "--patch", "--set", "--block", "--tail", "--bits", "--quiet",
+                              "reverbPreDelay", "Example" })
+        EXPECT_TRUE (result.output.contains (text)) << text;
+}

@@ -1,0 +1,51 @@
+// ombrevane-render: runs an audio file through the effect offline.
+
+#include "tools/common/ParameterListing.h"
+#include "tools/render/OfflineRenderer.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdio>
+
+namespace
+{
+int reportError (const juce::String& message, int status)
+{
+    std::fprintf (stderr, "ombrevane-render: %s\n", message.toRawUTF8());
+    return status;
+}
+
+void printHelp()
+{
+    LoopwrightAudioProcessor processor;
+    const auto text = RenderOptionParser::helpText() + "\nParameter IDs for --set (range, default, name):\n"
+                      + ParameterListing::describeParameters (processor);
+    std::fputs (text.toRawUTF8(), stdout);
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceInitialiser;
+
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    RenderOptions options;
+    juce::String error;
+
+    if (! RenderOptionParser::parse (args, options, error))
+        return reportError (error, 2);
+
+    if (options.helpRequested)
+    {
+        printHelp();
+        return 0;
+    }
+
+    if (const auto result = OfflineRenderer::render (options); result.failed())
+        return reportError (result.getErrorMessage(), 1);
+
+    return 0;
+}

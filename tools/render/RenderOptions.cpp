@@ -1,0 +1,182 @@
+#include "tools/render/RenderOptions.h"
+#include "tools/common/SharedOptionParser.h"
+
+namespace
+{
+constexpr int largestBlock = 1 << 20;
+constexpr double longestTail = 3600.0;
+
+struct RendererOption
+{
+    juce::String name;
+    juce::String value;
+    bool hasInlineValue = false;
+};
+
+RendererOption splitOption (const juce::String& argument)
+{
+    const int equals = argument.indexOfChar ('=');
+    if (equals < 0)
+        return { argument, {}, false };
+    return { argument.substring (0, equals), argument.substring (equals + 1), true };
+}
+
+bool takeValue (const juce::StringArray& args, int& index, RendererOption& option, const char* valueName, juce::String& error)
+{
+    if (! option.hasInlineValue)
+    {
+        if (index + 1 < args.size() && ! args[index + 1].startsWith ("--"))
+            option.value = args[++index];
+        else
+            option.value = {};
+    }
+
+    if (option.value.isEmpty())
+    {
+        error = option.name + " needs a value: " + option.name + " " + valueName;
+        return false;
+    }
+
+    return true;
+}
+
+bool parseBlockSize (const juce::String& text, int& blockSize, juce::String& error)
+{
+    double value = 0.0;
+
+    if (! SharedOptionParser::parseNumber (text, value) || value != std::floor (value) || value < 1.0 || value > largestBlock)
+    {
+        error = "--block " + text + ": the block size must be a whole number from 1 to " + juce::String (largestBlock);
+        return false;
+    }
+
+    blockSize = (int) value;
+    return true;
+}
+
+bool parseTail (const juce::String& text, double& seconds, juce::String& error)
+{
+    if (! SharedOptionParser::parseNumber (text, seconds) || seconds < 0.0 || seconds > longestTail)
+    {
+        error = "--tail " + text + ": the tail must be a number of seconds from 0 to " + juce::String ((int) longestTail);
+        return false;
+    }
+
+    return true;
+}
+
+bool parseBits (const juce::String& text, int& bits, juce::String& error)
+{
+    if (text != "16" && text != "24" && text != "32")
+    {
+        error = "--bits " + text + ": choose 16, 24 or 32";
+        return false;
+    }
+
+    bits = text.getIntValue();
+    return true;
+}
+
+// Handles one renderer-only option; false with `error` set when it is
+// malformed or unknown.
+bool parseRendererOption (const juce::StringArray& args, int& index, RenderOptions& options, juce::String& error)
+{
+    auto option = splitOption (args[index]);
+
+    if (option.name == "--help" || option.name == "-h")
+        return options.helpRequested = true;
+
+    if (option.name == "--quiet" && ! option.hasInlineValue)
+        return options.quiet = true;
+
+    if (option.name == "--block")
+        return takeValue (args, index, option, "N", error) && parseBlockSize (option.value, options.blockSize, error);
+
+    if (option.name == "--tail")
+        return takeValue (args, index, option, "SECONDS", error) && parseTail (option.value, options.tailSeconds, error);
+
+    if (option.name == "--bits")
+        return takeValue (args, index, option, "16|24|32", error) && parseBits (option.value, options.bitsPerSample, error);
+
+    error = "unknown option " + args[index] + " (see --help)";
+    return false;
+}
+} // namespace
+
+namespace RenderOptionParser
+{
+bool parse (const juce::StringArray& args, RenderOptions& options, juce::String& error)
+{
+    juce::StringArray positional;
+
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto outcome = SharedOptionParser::parse (args, i, options.shared, error);
+
+        if (outcome == SharedOptionParser::Outcome::failed)
+            return false;
+
+        if (outcome == SharedOptionParser::Outcome::consumed)
+            continue;
+
+        if (args[i].startsWith ("-") && args[i].length() > 1)
+        {
+            if (! parseRendererOption (args, i, options, error))
+                return false;
+        }
+        else
+        {
+            positional.add (args[i]);
+        }
+    }
+
+    if (options.helpRequested)
+        return true;
+
+    if (positional.size() != 2)
+    {
+        error = positional.size() < 2 ? "expected an INPUT and an OUTPUT file (see --help)"
+                                      : "too many file names: " + positional.joinIntoString (" ") + " (see --help)";
+        return false;
+    }
+
+    options.inputPath = positional[0];
+    options.outputPath = positional[1];
+    return true;
+}
+
+juce::String helpText()
+{
+    return "Usage: ombrevane-render INPUT OUTPUT [options]\n"
+           "\n"
+           "Runs an audio file through the Ombrevane tape delay and spring tank, offline.\n"
+           "\n"
+           "  INPUT               a WAV, AIFF, FLAC or Ogg Vorbis file, mono or stereo\n"
+           "                      (mono is processed as mono)\n"
+           "  OUTPUT              the WAV file to write, at the input's sample rate; it must\n"
+           "                      not be the input. It is written under a temporary name and\n"
+           "                      renamed at the end, so a failed run leaves nothing behind.\n"
+           "\n"
+           "Starting state (applied in this order, before processing starts, so the\n"
+           "render begins settled):\n"
+           + SharedOptionParser::helpText()
+           + "\n"
+             "Rendering:\n"
+             "  --block N           frames per processing block (default 512; the last block\n"
+             "                      may be shorter)\n"
+             "  --tail SECONDS      silence appended to the input so echoes and the tank ring\n"
+             "                      out (default 0)\n"
+             "  --bits 16|24|32     output sample format: 16- or 24-bit integer, or 32-bit\n"
+             "                      float (default 32)\n"
+             "  --quiet             no progress bar (none is shown when stderr is not a\n"
+             "                      terminal either)\n"
+             "  --help              this text\n"
+             "\n"
+             "Any bad argument or file gives one line on stderr, a non-zero exit status and\n"
+             "no output file.\n"
+             "\n"
+             "Example:\n"
+             "  ombrevane-render guitar.wav guitar-orchard.wav --patch \"06 - Infinite Orchard\" \\\n"
+             "      --set mix=0.4 --tail 30\n";
+}
+} // namespace RenderOptionParser

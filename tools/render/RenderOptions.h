@@ -1,0 +1,25 @@
+#pragma once
+
+#include "tools/common/SharedToolOptions.h"
+
+// Everything the renderer's command line says.
+struct RenderOptions
+{
+    SharedToolOptions shared;       // --state, --patch, --set
+    juce::String inputPath;
+    juce::String outputPath;
+    int blockSize = 512;            // frames per processBlock call
+    double tailSeconds = 0.0;       // silence appended after the input
+    int bitsPerSample = 32;         // 32 is float, 16 and 24 are integer PCM
+    bool quiet = false;
+    bool helpRequested = false;
+};
+
+namespace RenderOptionParser
+{
+// Reads the command line (without the program name). On failure `error`
+// holds one line saying what is wrong.
+bool parse (const juce::StringArray& args, RenderOptions& options, juce::String& error);
+
+juce::String helpText();
+}
