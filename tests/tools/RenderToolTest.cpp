@@ -224,6 +224,20 @@ TEST_F (RenderToolTest, SettingsApplyAfterAState)
     EXPECT_EQ (rendered.audio.getMagnitude (0, 4420, 44100 - 4420), 0.0f);    // nothing at 0.5 s
 }
 
+TEST_F (RenderToolTest, AFactoryPatchIsFoundByName)
+{
+    const auto input = writeImpulse ("impulse.wav", 2, 44100.0, 4410, 0.5f);
+    const auto output = folder.getChildFile ("orchard.wav");
+
+    const auto result = run ({ input.getFullPathName(), output.getFullPathName(), "--patch", "06 - Infinite Orchard",
+                               "--set", "delay=0.05" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    // The patch's long delay was replaced, so its echo is in the file.
+    const auto rendered = readBack (output);
+    EXPECT_GT (rendered.audio.getMagnitude (0, 1500, 2000), 0.05f);
+}
+
 TEST_F (RenderToolTest, EveryBadInputGivesOneLineAndWritesNothing)
 {
     const auto input = writeImpulse ("in.wav", 2, 44100.0, 441, 0.5f).getFullPathName();

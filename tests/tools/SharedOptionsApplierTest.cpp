@@ -161,3 +161,39 @@ TEST_F (SharedOptionsApplierTest, TheFirstFailingStepStopsTheRest)
     EXPECT_TRUE (SharedOptionsApplier::apply (processor, options).failed());
     EXPECT_NEAR (parameterValue (processor, "mix"), 0.5f, 1.0e-6f);
 }
+
+TEST_F (SharedOptionsApplierTest, StateThenPatchThenSettings)
+{
+    LoopwrightAudioProcessor source;
+    setParameter (source, "reverbLevel", -10.0f);
+    setParameter (source, "mix", 0.2f);
+
+    SharedToolOptions options;
+    options.stateFile = writeStateOf (source).getFullPathName();
+    options.patch = "06 - Infinite Orchard";   // by name, from the factory patches
+    options.settings = { { "mix", 0.1 } };
+
+    const auto result = SharedOptionsApplier::apply (processor, options);
+
+    ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+    EXPECT_NEAR (parameterValue (processor, "delay"), 28.0f, 1.0e-3f);          // from the patch
+    EXPECT_NEAR (parameterValue (processor, "feedback"), 0.972f, 1.0e-6f);      // from the patch
+    EXPECT_NEAR (parameterValue (processor, "reverbLevel"), -3.0f, 1.0e-5f);    // the patch over the state
+    EXPECT_NEAR (parameterValue (processor, "mix"), 0.1f, 1.0e-6f);             // the setting over both
+    EXPECT_TRUE (processor.getPresetDirectory().getChildFile ("06 - Infinite Orchard.lwtp").existsAsFile());
+}
+
+TEST_F (SharedOptionsApplierTest, PatchFilesAreReadByPath)
+{
+    setParameter (processor, "tone", 1234.0f);
+    ASSERT_EQ (processor.savePresetNamed ("Dark Tape"), LoopwrightAudioProcessor::PresetSaveResult::success);
+    const auto saved = processor.getPresetDirectory().getChildFile ("Dark Tape.lwtp");
+    const auto copy = home.path().getChildFile ("elsewhere.lwtp");
+    ASSERT_TRUE (saved.copyFileTo (copy));
+
+    LoopwrightAudioProcessor fresh;
+    const auto result = SharedOptionsApplier::loadPatch (fresh, copy.getFullPathName());
+
+    ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+    EXPECT_NEAR (parameterValue (fresh, "tone"), 1234.0f, 1.0e-2f);
+}
