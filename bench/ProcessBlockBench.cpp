@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,13 @@ void setParameters (LoopwrightAudioProcessor& processor, const Settings& setting
     }
 }
 
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec + (double) now.tv_nsec * 1.0e-9;
+}
+
 // Noise at -12 dBFS, so every saturator works on real signal.
 void fillWithNoise (juce::AudioBuffer<float>& buffer)
 {
@@ -54,6 +62,7 @@ void runProcessBlock (benchmark::State& state, const Settings& settings)
     juce::AudioBuffer<float> block (2, blockSize);
     juce::MidiBuffer midi;
     int offset = 0;
+    const double cpuStart = threadCpuSeconds();
 
     for (auto _ : state)
     {
@@ -66,9 +75,12 @@ void runProcessBlock (benchmark::State& state, const Settings& settings)
         benchmark::DoNotOptimize (block.getReadPointer (0));
     }
 
+    // Counted on this thread's CPU clock, so other processes sharing the
+    // machine do not inflate the figures.
+    const double cpuSeconds = threadCpuSeconds() - cpuStart;
     const double frames = (double) state.iterations() * blockSize;
-    state.counters["ns_per_frame"] = benchmark::Counter (frames * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["x_realtime"] = benchmark::Counter (frames / sampleRate, benchmark::Counter::kIsRate);
+    state.counters["ns_per_frame"] = cpuSeconds * 1.0e9 / frames;
+    state.counters["x_realtime"] = frames / sampleRate / cpuSeconds;
 }
 
 void BM_ProcessBlockDefaults (benchmark::State& state)          { runProcessBlock (state, {}); }

@@ -1,7 +1,8 @@
 // The processor's per-frame signal path: the tape stage followed by the
 // spring stage, run together one frame at a time so that the six tanh values
 // a stereo frame needs (two record heads, two lines in each of two tank
-// channels) and the two modulation sines are evaluated four lanes at once.
+// channels) go through one vectorised call, and the modulation sines are
+// computed for a run of frames at a time.
 
 #include "engine/LoopwrightAudioProcessor.h"
 #include "engine/VectorMath.h"

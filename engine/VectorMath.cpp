@@ -6,6 +6,7 @@
 // for AVX; this one is called only from code compiled for AVX2 below, after
 // the processor has been checked for it.
 extern "C" __attribute__ ((target ("avx2,fma"))) __m256 Sleef_tanhf8_u10avx2 (__m256);
+extern "C" __attribute__ ((target ("avx2,fma"))) __m256 Sleef_sinf8_u10avx2 (__m256);
 
 namespace
 {
@@ -22,16 +23,36 @@ void tanh8WithSse (float* lanes) noexcept
     _mm_store_ps (lanes + 4, Sleef_tanhf4_u10 (_mm_load_ps (lanes + 4)));
 }
 
-Tanh8Function chooseTanh8() noexcept
+using SinFunction = void (*) (const float*, float*, int) noexcept;
+constexpr float twoPi = 6.2831855f;
+
+__attribute__ ((target ("avx2,fma"))) void sinOfPhasesWithAvx2 (const float* phases, float* sines, int count) noexcept
+{
+    for (int i = 0; i < count; i += 8)
+        _mm256_storeu_ps (sines + i, Sleef_sinf8_u10avx2 (_mm256_mul_ps (_mm256_set1_ps (twoPi), _mm256_loadu_ps (phases + i))));
+}
+
+void sinOfPhasesWithSse (const float* phases, float* sines, int count) noexcept
+{
+    for (int i = 0; i < count; i += 4)
+        _mm_storeu_ps (sines + i, Sleef_sinf4_u10 (_mm_mul_ps (_mm_set1_ps (twoPi), _mm_loadu_ps (phases + i))));
+}
+
+bool hasAvx2() noexcept
 {
     __builtin_cpu_init();
-    const bool hasAvx2 = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-    return hasAvx2 ? tanh8WithAvx2 : tanh8WithSse;
+    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
 }
 } // namespace
 
 void VectorMath::tanh8 (Float8& values) noexcept
 {
-    static const Tanh8Function tanh8Function = chooseTanh8();
+    static const Tanh8Function tanh8Function = hasAvx2() ? tanh8WithAvx2 : tanh8WithSse;
     tanh8Function (values.lane);
+}
+
+void VectorMath::sinOfPhases (const float* phases, float* sines, int count) noexcept
+{
+    static const SinFunction sinFunction = hasAvx2() ? sinOfPhasesWithAvx2 : sinOfPhasesWithSse;
+    sinFunction (phases, sines, count);
 }

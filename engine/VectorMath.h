@@ -28,13 +28,8 @@ inline void tanh4 (Float4& values) noexcept
 // otherwise as two four-lane evaluations; the results agree to float rounding.
 void tanh8 (Float8& values) noexcept;
 
-// sin(2 pi x phase) for `count` phases, four at a time; `count` may be any
-// size, the arrays must hold it rounded up to a multiple of four.
-inline void sinOfPhases (const float* phases, float* sines, int count) noexcept
-{
-    constexpr float twoPi = 6.2831855f;
-
-    for (int i = 0; i < count; i += 4)
-        _mm_storeu_ps (sines + i, Sleef_sinf4_u10 (_mm_mul_ps (_mm_set1_ps (twoPi), _mm_loadu_ps (phases + i))));
-}
+// sin(2 pi x phase) for `count` phases, eight (or four without AVX2) at a
+// time; `count` may be any size, the arrays must hold it rounded up to a
+// multiple of eight.
+void sinOfPhases (const float* phases, float* sines, int count) noexcept;
 }

@@ -86,7 +86,7 @@ TEST (VectorMath, TanhIsOddBoundedExactAtZeroAndWithinAnUlp)
 TEST (VectorMath, SinOfPhasesCoversAWholeCycleForAnyCount)
 {
     constexpr int count = 1001;
-    std::vector<float> phases ((size_t) count + 3, 0.0f), sines ((size_t) count + 3, 0.0f);
+    std::vector<float> phases ((size_t) count + 7, 0.0f), sines ((size_t) count + 7, 0.0f);
 
     for (int i = 0; i < count; ++i)
         phases[(size_t) i] = (float) i / (float) count;
