@@ -1,49 +1,18 @@
 #pragma once
 
 #include "tests/editor/EditorInternals.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 
-// Points HOME at a fresh temporary folder while alive: the editor writes the
-// factory patch folder under HOME, which must never be the real user's.
-class ScopedEditorHome
-{
-public:
-    ScopedEditorHome() : folder (juce::File::createTempFile ("ombrevane-editor-home"))
-    {
-        folder.createDirectory();
-
-        if (const char* home = std::getenv ("HOME"))
-            previous = home;
-
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    ~ScopedEditorHome()
-    {
-        if (previous.isNotEmpty())
-            setenv ("HOME", previous.toRawUTF8(), 1);
-        else
-            unsetenv ("HOME");
-
-        folder.deleteRecursively();
-    }
-
-    const juce::File& path() const noexcept { return folder; }
-
-private:
-    juce::File folder;
-    juce::String previous;
-};
-
 // A processor and, once opened, its editor; never shown on a screen.
 class EditorTest : public ::testing::Test
 {
 protected:
-    ScopedEditorHome home;
+    TemporaryHome home; // the editor writes the patch folder under HOME
     LoopwrightAudioProcessor processor;
     std::unique_ptr<LoopwrightAudioProcessorEditor> editor;
     std::unique_ptr<EditorInternals> ui;

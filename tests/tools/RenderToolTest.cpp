@@ -2,7 +2,7 @@
 // hold, mono files, sample formats, and one clear error line with no output
 // for every bad argument.
 
-#include "ScopedHomeDirectory.h"
+#include "../support/TemporaryHome.h"
 #include "tests/support/ProcessorTestUtils.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -129,7 +129,7 @@ protected:
                  "--set", "lfoEnabled=0", "--set", "reverbEnabled=0", "--set", "mix=1" };
     }
 
-    ScopedHomeDirectory home;
+    TemporaryHome home;
     juce::File folder;
 };
 } // namespace

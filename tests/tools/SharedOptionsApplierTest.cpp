@@ -1,7 +1,7 @@
 // Applying --state, --patch and --set to a processor: order, checks, errors.
 
 #include "tools/common/SharedOptionsApplier.h"
-#include "ScopedHomeDirectory.h"
+#include "../support/TemporaryHome.h"
 
 #include "tests/support/ProcessorTestUtils.h"
 
@@ -31,7 +31,7 @@ protected:
         return file;
     }
 
-    ScopedHomeDirectory home;
+    TemporaryHome home;
     LoopwrightAudioProcessor processor;
 };
 } // namespace
@@ -137,6 +137,13 @@ TEST_F (SharedOptionsApplierTest, PatchArgumentsAreFilesOrNamesInThePatchFolder)
     EXPECT_EQ (SharedOptionsApplier::resolvePatchFile (processor, "06 - Infinite Orchard"),
                processor.getPresetDirectory().getChildFile ("06 - Infinite Orchard.lwtp"));
     EXPECT_TRUE (processor.getPresetDirectory().isAChildOf (home.path()));
+
+    // Names are looked up among the listed patches, never resolved as paths,
+    // so a name starting with "~" stays in the patch folder.
+    ASSERT_EQ (processor.savePresetNamed ("~ambient~"), LoopwrightAudioProcessor::PresetSaveResult::success);
+    EXPECT_EQ (SharedOptionsApplier::resolvePatchFile (processor, "~ambient~").getFullPathName(),
+               processor.getPresetDirectory().getFullPathName() + "/~ambient~.lwtp");
+    EXPECT_EQ (SharedOptionsApplier::resolvePatchFile (processor, "~"), juce::File());
 }
 
 TEST_F (SharedOptionsApplierTest, MissingOrUnreadablePatchesAreReported)

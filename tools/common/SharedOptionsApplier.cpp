@@ -84,16 +84,22 @@ juce::File resolvePatchFile (LoopwrightAudioProcessor& processor, const juce::St
     if (looksLikePath)
         return asPath;
 
+    // A name is looked up among the listed patches, as the patch bar does, so
+    // it can only ever pick a file inside the patch folder.
     processor.ensureFactoryPresets();
-    return processor.getPresetDirectory().getChildFile (pathOrName + ".lwtp");
+    return processor.findPresetFile (pathOrName);
 }
 
 juce::Result loadPatch (LoopwrightAudioProcessor& processor, const juce::String& pathOrName)
 {
     const auto file = resolvePatchFile (processor, pathOrName);
 
+    if (file == juce::File())
+        return fail ("patch not found: " + pathOrName + " (no patch of that name in "
+                     + processor.getPresetDirectory().getFullPathName() + ")");
+
     if (! file.existsAsFile())
-        return fail ("patch not found: " + pathOrName + " (looked for " + file.getFullPathName() + ")");
+        return fail ("patch not found: " + file.getFullPathName());
 
     if (! processor.loadPresetFile (file))
         return fail ("not a readable patch: " + file.getFullPathName());
