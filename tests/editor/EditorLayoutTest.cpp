@@ -117,4 +117,8 @@ TEST_F (EditorLayoutTest, ReelLfoPushButtonSitsOnTheKnobCentre)
     const auto centre = juce::Point<int> (116, 526);
     EXPECT_EQ (ui->reelLfoKnob().slider.getBounds().getCentre(), centre);
     EXPECT_EQ (ui->reelLfoPushButton().getBounds().getCentre(), centre);
+
+    // The lamp lies above the knob, so a click on it reaches the button.
+    editor->setVisible (true);
+    EXPECT_EQ (editor->getComponentAt (centre), &ui->reelLfoPushButton());
 }

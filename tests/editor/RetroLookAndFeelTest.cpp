@@ -58,6 +58,20 @@ void expectDroppedByOnePixel (const juce::Image& released, const juce::Image& pr
     EXPECT_GT (colours.size(), 3);
 }
 
+// The colour of the most opaque pixel in `area`: on a transparent picture,
+// the colour a text or line was drawn in.
+juce::Colour inkColour (const juce::Image& image, juce::Rectangle<int> area)
+{
+    juce::Colour ink;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > ink.getAlpha())
+                ink = image.getPixelAt (x, y);
+
+    return ink;
+}
+
 class RetroLookAndFeelTest : public ::testing::Test
 {
 protected:
@@ -189,6 +203,43 @@ TEST_F (RetroLookAndFeelTest, KnobPointerIsCreamAtTheAngleOfTheValue)
     }
 }
 
+TEST_F (RetroLookAndFeelTest, KnobSkirtCapAndFaceShowTheirColours)
+{
+    juce::Slider knob (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox);
+    constexpr int size = 80;   // R = 28 around (40, 40); the skirt is 63 px across
+    const float downRight = 0.75f * juce::MathConstants<float>::pi;   // pointer clear of the probes
+    const auto image = render (size, size, [&] (juce::Graphics& g)
+                               { lookAndFeel.drawRotarySlider (g, 0, 0, size, size, 0.0f, downRight, downRight, knob); });
+
+    struct Probe
+    {
+        const char* where;
+        juce::Point<int> pixel;
+        juce::Colour colour;
+        int tolerance;
+    };
+
+    const juce::Colour capTop (0xff414345), capMiddle (0xff202224);
+    const Probe probes[] = {
+        { "face centre, halfway along its gradient", { 39, 39 },
+          juce::Colour (0xff343638).interpolatedWith (juce::Colour (0xff0a0b0c), 0.5f), 3 },
+        { "outer skirt ring, right", { 70, 40 }, juce::Colour (0xff55585a), 2 },
+        { "outer skirt ring, left", { 9, 40 }, juce::Colour (0xff55585a), 2 },
+        // 22 px above the centre lies 0.30 along the cap gradient, before its 0.42 stop.
+        { "cap above the face", { 40, 17 }, capTop.interpolatedWith (capMiddle, 0.30f / 0.42f), 3 },
+    };
+
+    for (const auto& p : probes)
+        EXPECT_TRUE (colourNear (image.getPixelAt (p.pixel.x, p.pixel.y), p.colour, p.tolerance)) << p.where;
+
+    // The reflection arc runs over the left side only. The two probes lie at
+    // the same radius and the same place along every diagonal gradient, so
+    // only the reflection tells them apart.
+    const auto onArc = image.getPixelAt (13, 40);
+    const auto offArc = image.getPixelAt (40, 13);
+    EXPECT_GT ((int) onArc.getGreen(), (int) offArc.getGreen() + 12);
+}
+
 TEST_F (RetroLookAndFeelTest, SelectorDrawsItsBrassLeverAtEachPosition)
 {
     juce::Slider selector (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
@@ -218,8 +269,11 @@ TEST_F (RetroLookAndFeelTest, SelectorDrawsItsBrassLeverAtEachPosition)
     }
 }
 
-TEST_F (RetroLookAndFeelTest, SlideSwitchLeverSitsAtTheActiveEnd)
+TEST_F (RetroLookAndFeelTest, SlideSwitchLeverAndLitLegendAreOnTheActiveSide)
 {
+    const juce::Colour litLegend (0xffe3e5df);
+    const juce::Colour dimLegend (0xff8d9698);
+
     for (const auto* id : { "delayModeSwitch", "reverbRangeSwitch", "reverbPowerSwitch" })
     {
         for (const bool on : { false, true })
@@ -228,11 +282,19 @@ TEST_F (RetroLookAndFeelTest, SlideSwitchLeverSitsAtTheActiveEnd)
             auto button = makeToggle (id, 138, 28, on);
             const auto image = drawToggle (*button, true, false);
             const auto area = RetroControlGeometry::toggleArea (button->getLocalBounds());
+            const auto geometry = RetroControlGeometry::slideSwitch (area, on, false);
 
-            const auto lever = RetroControlGeometry::slideSwitch (area, on, false).leverCentre;
+            const auto lever = geometry.leverCentre;
             const auto otherEnd = RetroControlGeometry::slideSwitch (area, ! on, false).leverCentre;
             EXPECT_TRUE (colourNear (image.getPixelAt ((int) lever.x, (int) lever.y), brass));
             EXPECT_TRUE (colourNear (image.getPixelAt ((int) otherEnd.x, (int) otherEnd.y), juce::Colour (0xff05090c)));
+
+            // Off lights the left legend, on the right one. The boxes are
+            // narrowed to keep the track's dark surround out of them.
+            const auto leftText = geometry.leftLegend.toNearestInt().reduced (3, 0);
+            const auto rightText = geometry.rightLegend.toNearestInt().reduced (3, 0);
+            EXPECT_TRUE (colourNear (inkColour (image, leftText), on ? dimLegend : litLegend, 1));
+            EXPECT_TRUE (colourNear (inkColour (image, rightText), on ? litLegend : dimLegend, 1));
         }
     }
 }
@@ -379,6 +441,11 @@ TEST_F (RetroLookAndFeelTest, ExciteThumbIsDarkAtZeroAndGlowsWhenRaised)
     const auto bright = draw (1.0);
     EXPECT_GT (bright.getPixelAt (56, 40).getAlpha(), 0);
     EXPECT_TRUE (colourNear (bright.getPixelAt (35, 40), juce::Colour (0xffffe28a), 1));
+
+    // The backlight at the top of the slot brightens from 0.55 to full with the value.
+    const auto backlight = [] (float brightness) { return juce::Colour::fromHSV (0.13137256f, 0.33333334f, brightness, 1.0f); };
+    EXPECT_TRUE (colourNear (dark.getPixelAt (40, 6), backlight (0.55f), 6));
+    EXPECT_TRUE (colourNear (bright.getPixelAt (40, 6), backlight (1.0f), 6));
 }
 
 TEST_F (RetroLookAndFeelTest, PatchBarButtonFaceFollowsHoverAndPress)
