@@ -186,26 +186,28 @@ void LoopwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
     // The spring stage works through a scratch buffer of one announced block,
     // so a longer host block is processed in chunks of at most that size.
+    // The meters still see the host block as one: its peaks, its length.
     const int chunkLimit = tankBuffer.getNumSamples();
     const int numSamples = buffer.getNumSamples();
-
-    if (numSamples == 0)
-    {
-        processChunk (buffer, 0, 0, numChannels, stages);
-        return;
-    }
+    Peaks blockPeaks;
 
     for (int start = 0; start < numSamples; start += chunkLimit)
-        processChunk (buffer, start, juce::jmin (chunkLimit, numSamples - start), numChannels, stages);
+    {
+        const Peaks chunkPeaks = processChunk (buffer, start, juce::jmin (chunkLimit, numSamples - start), numChannels, stages);
+        blockPeaks.input = juce::jmax (blockPeaks.input, chunkPeaks.input);
+        blockPeaks.output = juce::jmax (blockPeaks.output, chunkPeaks.output);
+    }
+
+    updateMeters (numSamples, blockPeaks);
 }
 
-void LoopwrightAudioProcessor::updateMeters (int numSamples, float inputPeak, float outputPeak) noexcept
+void LoopwrightAudioProcessor::updateMeters (int numSamples, const Peaks& blockPeaks) noexcept
 {
     const float seconds = (float) ((double) numSamples / currentSampleRate);
     const float k = std::exp (-seconds / 0.32f);
 
-    inputLevel.store (juce::jmax (inputLevel.load (std::memory_order_relaxed) * k, inputPeak), std::memory_order_relaxed);
-    outputLevel.store (juce::jmax (outputLevel.load (std::memory_order_relaxed) * k, outputPeak), std::memory_order_relaxed);
+    inputLevel.store (juce::jmax (inputLevel.load (std::memory_order_relaxed) * k, blockPeaks.input), std::memory_order_relaxed);
+    outputLevel.store (juce::jmax (outputLevel.load (std::memory_order_relaxed) * k, blockPeaks.output), std::memory_order_relaxed);
 }
 
 juce::AudioProcessorEditor* LoopwrightAudioProcessor::createEditor()

@@ -96,14 +96,15 @@ private:
     // Runs the tape stage and then the spring stage in place on
     // [startSample, startSample + numSamples) of the host buffer, frame by
     // frame (the spring stage only ever needs the tape output up to the
-    // current frame), then updates the meters.
-    void processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
-                       int numChannels, const StageSettings& stages) noexcept;
+    // current frame), and returns the chunk's input and output peaks.
+    Peaks processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
+                        int numChannels, const StageSettings& stages) noexcept;
 
     template <int numChannels>
     Peaks processFrames (float* const* channels, int startSample, int numSamples, const StageSettings& stages) noexcept;
 
-    void updateMeters (int numSamples, float inputPeak, float outputPeak) noexcept;
+    // Once per host block, however many chunks it took.
+    void updateMeters (int numSamples, const Peaks& blockPeaks) noexcept;
 
     std::atomic<float>* delayParam = nullptr;
     std::atomic<float>* feedbackParam = nullptr;

@@ -76,13 +76,13 @@ LoopwrightAudioProcessor::StageSettings LoopwrightAudioProcessor::beginBlock (co
     return stages;
 }
 
-void LoopwrightAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
-                                             int numChannels, const StageSettings& stages) noexcept
+LoopwrightAudioProcessor::Peaks LoopwrightAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int startSample,
+                                                                        int numSamples, int numChannels,
+                                                                        const StageSettings& stages) noexcept
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
-    const Peaks peaks = numChannels >= 2 ? processFrames<2> (channels, startSample, numSamples, stages)
-                                         : processFrames<1> (channels, startSample, numSamples, stages);
-    updateMeters (numSamples, peaks.input, peaks.output);
+    return numChannels >= 2 ? processFrames<2> (channels, startSample, numSamples, stages)
+                            : processFrames<1> (channels, startSample, numSamples, stages);
 }
 
 template <int numChannels>

@@ -13,7 +13,8 @@ BlockSettings makeBlockSettings (const EngineParameters& p, double sampleRate,
     const float sr = (float) sampleRate;
 
     block.exciteGain = 1.35f * p.reverbInput;
-    const float cutoff = 350.0f + 15650.0f * p.reverbInput * p.reverbInput;
+    // The filter opens with the square of the control (taken first).
+    const float cutoff = 350.0f + 15650.0f * (p.reverbInput * p.reverbInput);
     block.exciteCoefficient = 1.0f - std::exp (-twoPi * cutoff / sr);
 
     block.preDelaySamples = std::clamp (juce::roundToInt (p.reverbPreDelay * 0.001f * sr), 0, preDelayRingLength - 1);

@@ -175,23 +175,28 @@ TEST (ProcessorShellTest, MetersHoldPeaksAndReleaseIndependentlyOfBlockSize)
     constexpr double sampleRate = 48000.0;
     const int releaseSamples = juce::roundToInt (0.32 * sampleRate);
 
-    for (int blockSize : { 32, 480, 512, 1000 })
+    // Host blocks as announced, and longer than announced (processed in
+    // chunks, but metered as one block).
+    const struct { int announced; int blockSize; } cases[] = { { 32, 32 }, { 480, 480 }, { 512, 512 }, { 1000, 1000 },
+                                                               { 128, 1000 }, { 100, 15360 } };
+
+    for (const auto [announced, blockSize] : cases)
     {
-        SCOPED_TRACE (blockSize);
+        SCOPED_TRACE (testing::Message() << blockSize << " frames, " << announced << " announced");
         LoopwrightAudioProcessor processor;
         setParameter (processor, "mix", 0.0f);
         setParameter (processor, "reverbEnabled", 0.0f);
-        processor.prepareToPlay (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, announced);
 
         juce::AudioBuffer<float> impulse (2, blockSize);
         impulse.clear();
         impulse.setSample (0, blockSize / 2, 1.0f);
         juce::MidiBuffer midi;
         processor.processBlock (impulse, midi);
-        EXPECT_FLOAT_EQ (processor.inputLevel.load(), 1.0f);
+        EXPECT_EQ (processor.inputLevel.load(), 1.0f);
 
         // With the dry path only, what goes in comes out.
-        EXPECT_FLOAT_EQ (processor.outputLevel.load(), 1.0f);
+        EXPECT_EQ (processor.outputLevel.load(), 1.0f);
 
         juce::AudioBuffer<float> silence (2, releaseSamples);
         silence.clear();
@@ -247,7 +252,10 @@ TEST (ProcessorShellTest, LongerBlocksThanAnnouncedAreProcessedInChunksWithoutAl
     processInBlocks (reference, shortBlocks, announced);
 
     EXPECT_TRUE (buffersEqual (longBlock, shortBlocks));
-    EXPECT_FLOAT_EQ (chunked.inputLevel.load(), reference.inputLevel.load());
+
+    // The meters saw one block: its peak, not a peak decayed by later chunks.
+    EXPECT_EQ (chunked.inputLevel.load(), input.getMagnitude (0, input.getNumSamples()));
+    EXPECT_EQ (chunked.outputLevel.load(), longBlock.getMagnitude (0, longBlock.getNumSamples()));
 }
 
 TEST (ProcessorShellTest, FailedPrepareLeavesTheProcessorPassingAudioThrough)

@@ -116,7 +116,7 @@ private:
     void springStage (juce::AudioBuffer<float>& buffer, int channels, const EngineParameters& p)
     {
         const float exciteGain = 1.35f * p.reverbInput;
-        const float exciteCoefficient = 1.0f - std::exp (-twoPi * (350.0f + 15650.0f * p.reverbInput * p.reverbInput) / sr);
+        const float exciteCoefficient = 1.0f - std::exp (-twoPi * (350.0f + 15650.0f * (p.reverbInput * p.reverbInput)) / sr);
         const int preDelaySamples = std::clamp (juce::roundToInt (p.reverbPreDelay * 0.001f * sr), 0, preDelayLength - 1);
         const bool longRange = p.reverbRange >= 1;
         const float feedback = longRange ? 0.72f + 0.245f * p.reverbSize : 0.62f + 0.22f * p.reverbSize;

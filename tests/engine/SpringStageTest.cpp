@@ -71,12 +71,20 @@ TEST (SpringTankSettings, PreDelayExciteDampingAndLevel)
     p.reverbPreDelay = 250.0f;
     EXPECT_EQ (springSettings (p).preDelaySamples, preDelayRingAt44k - 1);   // the ring's last slot
 
-    p.reverbInput = 0.0f;
-    EXPECT_EQ (springSettings (p).exciteGain, 0.0f);
-    EXPECT_FLOAT_EQ (springSettings (p).exciteCoefficient, 1.0f - std::exp (-6.2831855f * 350.0f / 44100.0f));
-    p.reverbInput = 1.0f;
-    EXPECT_FLOAT_EQ (springSettings (p).exciteGain, 1.35f);
-    EXPECT_FLOAT_EQ (springSettings (p).exciteCoefficient, 1.0f - std::exp (-6.2831855f * 16000.0f / 44100.0f));
+    // Excite: gain linear in the control, cutoff with its square. The
+    // default 0.65 also pins the order of the single-precision arithmetic:
+    // the square first, then the scaling (6962.1245 Hz, where scaling
+    // first would give 6962.125 Hz).
+    const struct { float excite; float gain; float cutoffHz; } exciteTable[] = {
+        { 0.0f, 0.0f, 350.0f }, { 0.5f, 0.675f, 4262.5f }, { 0.65f, 0.8775f, 6962.12451f }, { 1.0f, 1.35f, 16000.0f },
+    };
+
+    for (const auto& row : exciteTable)
+    {
+        p.reverbInput = row.excite;
+        EXPECT_FLOAT_EQ (springSettings (p).exciteGain, row.gain) << row.excite;
+        EXPECT_EQ (springSettings (p).exciteCoefficient, 1.0f - std::exp (-6.2831855f * row.cutoffHz / 44100.0f)) << row.excite;
+    }
 
     p.reverbDamping = 0.0f;
     EXPECT_FLOAT_EQ (springSettings (p).dampCoefficient, 0.42f);
@@ -94,30 +102,81 @@ TEST (SpringTankSettings, PreDelayExciteDampingAndLevel)
     EXPECT_EQ (springSettings (p).dry, 1.0f);
 }
 
-TEST (SpringTank, AnImpulseReachesTheOutputAfterLineAAndThePreDelay)
+namespace
 {
-    const struct { float preDelayMs; int preDelaySamples; } cases[] = { { 0.0f, 0 }, { 250.0f, 11025 }, { 10.0f, 441 } };
+// One impulse into a silent tank, heard through the tank alone. Expected
+// values are written out by hand: the pre-delay and line lengths in
+// samples, the Excite filter's cutoff, the damping coefficient and the
+// level trim as a gain.
+struct TankImpulseCase
+{
+    double sampleRate;
+    float range;
+    float size;
+    float excite;
+    float damping;
+    float preDelayMs;
+    float levelDb;
+    int preDelaySamples;
+    int lengthA;
+    int lengthB;
+    float exciteGain;
+    float exciteCutoffHz;
+    float dampCoefficient;
+    float levelGain;
+};
 
-    for (const auto& c : cases)
+void PrintTo (const TankImpulseCase& c, std::ostream* os)
+{
+    *os << c.sampleRate << " Hz, range " << c.range << ", size " << c.size << ", excite " << c.excite << ", damping "
+        << c.damping << ", " << c.preDelayMs << " ms, " << c.levelDb << " dB";
+}
+
+class TankImpulse : public ::testing::TestWithParam<TankImpulseCase> {};
+} // namespace
+
+TEST_P (TankImpulse, ArrivesThroughLineAThenLineBAfterThePreDelay)
+{
+    const auto c = GetParam();
+    EngineTestRig rig (c.sampleRate, 512);
+    rig.set (tankOnly())
+        .set ({ { "reverbRange", c.range }, { "reverbSize", c.size }, { "reverbInput", c.excite }, { "reverbDamping", c.damping },
+                { "reverbPreDelay", c.preDelayMs }, { "reverbLevel", c.levelDb } })
+        .prepare();
+
+    constexpr float height = 0.5f;
+    auto buffer = EngineTestRig::impulse (c.preDelaySamples + c.lengthB + 1, height);
+    rig.process (buffer);
+
+    // The first sample out of the Excite filter enters both lines; line A
+    // is heard at +0.72, line B (fed at 0.58) at -0.52, each through the
+    // first step of its damping filter. By the time line B arrives, line A's
+    // echo has died away in its damping filter.
+    const float exciteCoefficient = 1.0f - std::exp (-6.2831855f * c.exciteCutoffHz / (float) c.sampleRate);
+    const float tankInput = height * exciteCoefficient * c.exciteGain;
+    const float firstFromA = 0.72f * c.dampCoefficient * std::tanh (tankInput) * c.levelGain;
+    const float firstFromB = -0.52f * c.dampCoefficient * std::tanh (0.58f * tankInput) * c.levelGain;
+    const int arrivalA = c.preDelaySamples + c.lengthA;
+    const int arrivalB = c.preDelaySamples + c.lengthB;
+
+    for (int ch = 0; ch < 2; ++ch)
     {
-        EngineTestRig rig;
-        rig.set (tankOnly()).set ({ { "reverbPreDelay", c.preDelayMs }, { "reverbInput", 1.0f }, { "reverbDamping", 0.0f } })
-            .prepare();
-
-        auto buffer = EngineTestRig::impulse (c.preDelaySamples + 3000, 0.5f);
-        rig.process (buffer);
-
-        const int arrival = c.preDelaySamples + 2000;   // line A of the default tank
-        const float exciteCoefficient = 1.0f - std::exp (-6.2831855f * 16000.0f / 44100.0f);
-        const float expected = 0.72f * 0.42f * std::tanh (0.5f * exciteCoefficient * 1.35f);
-
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            EXPECT_EQ (buffer.getMagnitude (ch, 0, arrival), 0.0f) << c.preDelayMs;
-            EXPECT_NEAR (buffer.getSample (ch, arrival), expected, 1.0e-6f) << c.preDelayMs;
-        }
+        EXPECT_EQ (buffer.getMagnitude (ch, 0, arrivalA), 0.0f);
+        EXPECT_NEAR (buffer.getSample (ch, arrivalA), firstFromA, 2.0e-6f);
+        EXPECT_NE (buffer.getSample (ch, arrivalA + 1), 0.0f);   // smeared by damping and the Excite filter's tail
+        EXPECT_NEAR (buffer.getSample (ch, arrivalB), firstFromB, 2.0e-6f);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, TankImpulse,
+    ::testing::Values (
+        //              rate   range size  excite damp  pre-delay level   pre    A     B     gain    cutoff   damp     level gain
+        TankImpulseCase { 44100.0, 1.0f, 0.45f, 1.0f, 0.0f, 0.0f, 0.0f,     0,    2000, 3058, 1.35f,  16000.0f, 0.42f,   1.0f },
+        TankImpulseCase { 44100.0, 1.0f, 0.45f, 1.0f, 0.0f, 250.0f, 0.0f,   11025, 2000, 3058, 1.35f, 16000.0f, 0.42f,   1.0f },
+        TankImpulseCase { 44100.0, 0.0f, 0.45f, 0.5f, 1.0f, 10.0f, 6.0f,    441,  1040, 1590, 0.675f, 4262.5f,  0.035f,  1.9952623f },
+        TankImpulseCase { 48000.0, 1.0f, 0.45f, 0.65f, 0.5f, 25.0f, -24.0f, 1200, 2177, 3329, 0.8775f, 6962.125f, 0.2275f, 0.0630957f },
+        TankImpulseCase { 96000.0, 1.0f, 0.0f, 0.2f, 0.8f, 37.0f, -3.0f,    3552, 2496, 3936, 0.27f,  976.0f,   0.112f,  0.7079458f }));
 
 TEST (SpringTank, ExciteZeroFeedsNothingButAnEarlierTailRingsOn)
 {

@@ -107,6 +107,73 @@ INSTANTIATE_TEST_SUITE_P (
                        ImpulseCase { 96000.0, 0.0123f, 3.75f, 2.0f, 0.5f, 333 },  // driven into the saturator
                        ImpulseCase { 44100.0, 0.0100068f, 7.5f, 0.8f, 0.3f, 1 })); // one-frame blocks
 
+namespace
+{
+// A small impulse around a loop with regeneration: the first repeat is the
+// tape as recorded, the second has passed the tone filter once.
+struct ToneTripCase
+{
+    float tone;
+    float tapeSpeed;
+    float drive;
+    float feedback;
+    float cutoffHz;       // tone x sqrt (speed ratio), held below 0.45 x 44.1 kHz
+    float tripGain;       // feedback x preGain / tanh (preGain)
+};
+
+void PrintTo (const ToneTripCase& c, std::ostream* os)
+{
+    *os << c.tone << " Hz at " << c.tapeSpeed << " ips, drive " << c.drive << ", feedback " << c.feedback;
+}
+
+class TapeToneTrip : public ::testing::TestWithParam<ToneTripCase> {};
+
+double sumOf (const juce::AudioBuffer<float>& buffer, int start, int count)
+{
+    double sum = 0.0;
+    for (int i = start; i < start + count; ++i)
+        sum += buffer.getSample (0, i);
+    return sum;
+}
+} // namespace
+
+TEST_P (TapeToneTrip, EachTripDarkensThroughTheToneFilterAndScalesBySmallSignalGain)
+{
+    const auto c = GetParam();
+    EngineTestRig rig;
+    rig.set (EngineTestRig::plainTape())
+        .set ({ { "delay", 0.02f }, { "mix", 1.0f }, { "tone", c.tone }, { "tapeSpeed", c.tapeSpeed }, { "drive", c.drive },
+                { "feedback", c.feedback } })
+        .prepare();
+
+    const double delay = delayInSamples (rig);
+    const int firstRepeat = (int) std::floor (delay);
+    const int secondRepeat = (int) std::floor (2.0 * delay);
+
+    auto buffer = EngineTestRig::impulse (secondRepeat + 400, 1.0e-3f);
+    rig.process (buffer);
+
+    // The first repeat is heard before the filter: two samples, no tail.
+    EXPECT_NE (buffer.getSample (0, firstRepeat), 0.0f);
+    EXPECT_EQ (buffer.getMagnitude (0, firstRepeat + 2, secondRepeat - firstRepeat - 2), 0.0f);
+
+    // The second decays sample by sample with the one-pole's pole.
+    const double pole = std::exp (-6.2831855 * c.cutoffHz / 44100.0);
+
+    for (int i = secondRepeat + 3; i < secondRepeat + 6; ++i)
+        EXPECT_NEAR (buffer.getSample (0, i + 1) / buffer.getSample (0, i), pole, 1.0e-4) << "frame " << i;
+
+    // Small signals go once round the loop at feedback x preGain / tanh (preGain).
+    EXPECT_NEAR (sumOf (buffer, secondRepeat, 400) / sumOf (buffer, firstRepeat, 2), c.tripGain, 1.0e-4 * c.tripGain);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, TapeToneTrip,
+    ::testing::Values (ToneTripCase { 6500.0f, 7.5f, 0.0f, 0.5f, 6500.0f, 0.5f * 1.3130353f },
+                       ToneTripCase { 6500.0f, 15.0f, 0.2f, 0.3f, 9192.388f, 0.3f * 2.0746294f },     // brighter at double speed
+                       ToneTripCase { 2000.0f, 3.75f, 1.0f, 0.1f, 1414.2136f, 0.1f * 6.0000737f },   // darker at half speed
+                       ToneTripCase { 20000.0f, 15.0f, 0.0f, 0.7f, 19845.0f, 0.7f * 1.3130353f })); // 28.3 kHz held below Nyquist
+
 TEST (TapeLoop, MixZeroPassesTheInputExactlyAndStillRecords)
 {
     EngineTestRig rig;
