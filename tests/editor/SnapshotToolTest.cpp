@@ -3,6 +3,7 @@
 
 #include "tests/editor/EditorTestFixture.h"
 
+#include "tests/support/ProgramRun.h"
 #include "tools/snapshot/PanelSnapshot.h"
 
 namespace
@@ -23,27 +24,9 @@ struct BadArguments
 
 const juce::File snapshotProgram { juce::String (OMBREVANE_BINARY_DIR) + "/tools/snapshot/ombrevane-snapshot" };
 
-struct ProgramRun
-{
-    int exitCode = -1;
-    juce::String output;
-};
-
 ProgramRun runSnapshotProgram (const juce::StringArray& args)
 {
-    juce::StringArray command { snapshotProgram.getFullPathName() };
-    command.addArray (args);
-
-    juce::ChildProcess process;
-    ProgramRun run;
-
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return run;
-
-    run.output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
-    run.exitCode = (int) process.getExitCode();
-    return run;
+    return ProgramRun::of (snapshotProgram, args);
 }
 
 // Average red minus average green over a small square: a lit red lamp is far

@@ -4,6 +4,7 @@
 
 #include "../support/TemporaryHome.h"
 #include "tests/support/ProcessorTestUtils.h"
+#include "tests/support/ProgramRun.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
@@ -13,12 +14,6 @@
 namespace
 {
 const juce::File renderTool { OMBREVANE_BINARY_DIR "/tools/render/ombrevane-render" };
-
-struct ToolRun
-{
-    int exitCode = -1;
-    juce::String output;   // stdout and stderr together
-};
 
 class RenderToolTest : public ::testing::Test
 {
@@ -30,22 +25,10 @@ protected:
         ASSERT_TRUE (folder.createDirectory().wasOk());
     }
 
-    ToolRun run (const juce::StringArray& arguments)
+    ProgramRun run (juce::StringArray arguments)
     {
-        juce::StringArray command { renderTool.getFullPathName() };
-        command.addArray (arguments);
-        command.add ("--quiet");
-
-        juce::ChildProcess process;
-        ToolRun result;
-
-        if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-            return result;
-
-        result.output = process.readAllProcessOutput();
-        process.waitForProcessToFinish (60000);
-        result.exitCode = (int) process.getExitCode();
-        return result;
+        arguments.add ("--quiet");
+        return ProgramRun::of (renderTool, arguments);
     }
 
     // A file holding one impulse of `height` at frame 0.

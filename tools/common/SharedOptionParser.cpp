@@ -1,4 +1,5 @@
 #include "tools/common/SharedOptionParser.h"
+#include "tools/common/OptionArguments.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -6,45 +7,6 @@
 namespace
 {
 using Outcome = SharedOptionParser::Outcome;
-
-// Splits "--name=value" into its name and value; "--name" alone keeps the
-// whole argument as the name and leaves the value empty.
-struct SplitOption
-{
-    juce::String name;
-    juce::String inlineValue;
-    bool hasInlineValue = false;
-};
-
-SplitOption splitOption (const juce::String& argument)
-{
-    const int equals = argument.indexOfChar ('=');
-
-    if (! argument.startsWith ("--") || equals < 0)
-        return { argument, {}, false };
-
-    return { argument.substring (0, equals), argument.substring (equals + 1), true };
-}
-
-// Takes the option's value, either written inline or as the next argument.
-bool takeValue (const juce::StringArray& args, int& index, const SplitOption& option,
-                const juce::String& valueName, juce::String& value, juce::String& error)
-{
-    if (option.hasInlineValue)
-        value = option.inlineValue;
-    else if (index + 1 < args.size() && ! args[index + 1].startsWith ("--"))
-        value = args[++index];
-    else
-        value = {};
-
-    if (value.isEmpty())
-    {
-        error = option.name + " needs a value: " + option.name + " " + valueName;
-        return false;
-    }
-
-    return true;
-}
 
 Outcome parseSetting (const juce::String& text, SharedToolOptions& options, juce::String& error)
 {
@@ -87,21 +49,21 @@ namespace SharedOptionParser
 {
 Outcome parse (const juce::StringArray& args, int& index, SharedToolOptions& options, juce::String& error)
 {
-    const auto option = splitOption (args[index]);
+    const auto option = OptionArguments::split (args[index]);
     juce::String value;
 
     if (option.name == "--state")
-        return takeValue (args, index, option, "FILE", value, error)
+        return OptionArguments::takeValue (args, index, option, "FILE", value, error)
                    ? storeOnce (options.stateFile, value, option.name, error)
                    : Outcome::failed;
 
     if (option.name == "--patch")
-        return takeValue (args, index, option, "NAME|FILE", value, error)
+        return OptionArguments::takeValue (args, index, option, "NAME|FILE", value, error)
                    ? storeOnce (options.patch, value, option.name, error)
                    : Outcome::failed;
 
     if (option.name == "--set")
-        return takeValue (args, index, option, "ID=VALUE", value, error)
+        return OptionArguments::takeValue (args, index, option, "ID=VALUE", value, error)
                    ? parseSetting (value, options, error)
                    : Outcome::failed;
 

@@ -1,44 +1,11 @@
 #include "tools/render/RenderOptions.h"
+#include "tools/common/OptionArguments.h"
 #include "tools/common/SharedOptionParser.h"
 
 namespace
 {
 constexpr int largestBlock = 1 << 20;
 constexpr double longestTail = 3600.0;
-
-struct RendererOption
-{
-    juce::String name;
-    juce::String value;
-    bool hasInlineValue = false;
-};
-
-RendererOption splitOption (const juce::String& argument)
-{
-    const int equals = argument.indexOfChar ('=');
-    if (equals < 0)
-        return { argument, {}, false };
-    return { argument.substring (0, equals), argument.substring (equals + 1), true };
-}
-
-bool takeValue (const juce::StringArray& args, int& index, RendererOption& option, const char* valueName, juce::String& error)
-{
-    if (! option.hasInlineValue)
-    {
-        if (index + 1 < args.size() && ! args[index + 1].startsWith ("--"))
-            option.value = args[++index];
-        else
-            option.value = {};
-    }
-
-    if (option.value.isEmpty())
-    {
-        error = option.name + " needs a value: " + option.name + " " + valueName;
-        return false;
-    }
-
-    return true;
-}
 
 bool parseBlockSize (const juce::String& text, int& blockSize, juce::String& error)
 {
@@ -81,7 +48,8 @@ bool parseBits (const juce::String& text, int& bits, juce::String& error)
 // malformed or unknown.
 bool parseRendererOption (const juce::StringArray& args, int& index, RenderOptions& options, juce::String& error)
 {
-    auto option = splitOption (args[index]);
+    const auto option = OptionArguments::split (args[index]);
+    juce::String value;
 
     if (option.name == "--help" || option.name == "-h")
         return options.helpRequested = true;
@@ -90,13 +58,13 @@ bool parseRendererOption (const juce::StringArray& args, int& index, RenderOptio
         return options.quiet = true;
 
     if (option.name == "--block")
-        return takeValue (args, index, option, "N", error) && parseBlockSize (option.value, options.blockSize, error);
+        return OptionArguments::takeValue (args, index, option, "N", value, error) && parseBlockSize (value, options.blockSize, error);
 
     if (option.name == "--tail")
-        return takeValue (args, index, option, "SECONDS", error) && parseTail (option.value, options.tailSeconds, error);
+        return OptionArguments::takeValue (args, index, option, "SECONDS", value, error) && parseTail (value, options.tailSeconds, error);
 
     if (option.name == "--bits")
-        return takeValue (args, index, option, "16|24|32", error) && parseBits (option.value, options.bitsPerSample, error);
+        return OptionArguments::takeValue (args, index, option, "16|24|32", value, error) && parseBits (value, options.bitsPerSample, error);
 
     error = "unknown option " + args[index] + " (see --help)";
     return false;

@@ -1,5 +1,6 @@
 #include "tools/snapshot/SnapshotOptions.h"
 
+#include "tools/common/OptionArguments.h"
 #include "tools/common/SharedOptionParser.h"
 
 #include <cmath>
@@ -7,33 +8,6 @@
 namespace
 {
 using SharedOutcome = SharedOptionParser::Outcome;
-
-// Reads the value of a tool option, given as "--name VALUE" or "--name=VALUE".
-bool takeOptionValue (const juce::StringArray& args, int& index, const juce::String& name,
-                      const juce::String& valueName, juce::String& value, juce::String& error)
-{
-    const auto& argument = args[index];
-
-    if (argument.startsWith (name + "="))
-        value = argument.fromFirstOccurrenceOf ("=", false, false);
-    else if (index + 1 < args.size() && ! args[index + 1].startsWith ("--"))
-        value = args[++index];
-    else
-        value = {};
-
-    if (value.isEmpty())
-    {
-        error = name + " needs a value: " + name + " " + valueName;
-        return false;
-    }
-
-    return true;
-}
-
-bool isOption (const juce::String& argument, const juce::String& name)
-{
-    return argument == name || argument.startsWith (name + "=");
-}
 
 bool parseLevel (const juce::String& text, float& level)
 {
@@ -112,6 +86,7 @@ bool setOutputPath (const juce::String& argument, SnapshotOptions& options, juce
 bool parseToolArgument (const juce::StringArray& args, int& index, SnapshotOptions& options, juce::String& error)
 {
     const auto& argument = args[index];
+    const auto option = OptionArguments::split (argument);
     juce::String value;
 
     if (argument == "--help" || argument == "-h")
@@ -120,14 +95,14 @@ bool parseToolArgument (const juce::StringArray& args, int& index, SnapshotOptio
         return true;
     }
 
-    if (isOption (argument, "--levels"))
-        return takeOptionValue (args, index, "--levels", "IN,OUT", value, error) && parseLevels (value, options, error);
+    if (option.name == "--levels")
+        return OptionArguments::takeValue (args, index, option, "IN,OUT", value, error) && parseLevels (value, options, error);
 
-    if (isOption (argument, "--ticks"))
-        return takeOptionValue (args, index, "--ticks", "N", value, error) && parseTicks (value, options, error);
+    if (option.name == "--ticks")
+        return OptionArguments::takeValue (args, index, option, "N", value, error) && parseTicks (value, options, error);
 
-    if (isOption (argument, "--scale"))
-        return takeOptionValue (args, index, "--scale", "S", value, error) && parseScale (value, options, error);
+    if (option.name == "--scale")
+        return OptionArguments::takeValue (args, index, option, "S", value, error) && parseScale (value, options, error);
 
     if (argument.startsWith ("-"))
     {
