@@ -1,7 +1,7 @@
 // End-to-end tests of the desktop application: the built program runs on a
 // private virtual X display and a private JACK server, with its home folder in
 // a temporary folder. A JACK client of the test plays a tone into the
-// application's inputs and records its outputs; the window is inspected
+// application's inputs and records its outputs; the window is probed
 // through X11; after the quit the settings file is read back.
 
 #include "AppSettingsFile.h"
@@ -11,7 +11,7 @@
 #include "Polling.h"
 #include "TemporaryFolder.h"
 #include "ToneMeasurement.h"
-#include "X11WindowInspector.h"
+#include "X11WindowProbe.h"
 #include "XvfbServer.h"
 
 #include "../support/ProcessorTestUtils.h"
@@ -139,7 +139,7 @@ protected:
         std::filesystem::create_directories (home());
         xvfb = std::make_unique<XvfbServer> (folder.path());
         jack = std::make_unique<JackServer> (folder.path());
-        screen = std::make_unique<X11WindowInspector> (xvfb->displayName());
+        screen = std::make_unique<X11WindowProbe> (xvfb->displayName());
     }
 
     void TearDown() override
@@ -180,9 +180,9 @@ protected:
     }
 
     // The application's main window, once it is shown.
-    void waitForMainWindow (X11WindowInspector::Window& window)
+    void waitForMainWindow (X11WindowProbe::Window& window)
     {
-        std::optional<X11WindowInspector::Window> found;
+        std::optional<X11WindowProbe::Window> found;
         const bool shown = waitUntil ([&] { found = screen->findShownWindow ("Ombrevane"); return found.has_value() || ! app->isRunning(); },
                                       windowTimeout, 100ms);
 
@@ -255,7 +255,7 @@ protected:
         return { ToneMeasurement::rms (probe->recorded (0, 0, frames)), ToneMeasurement::rms (probe->recorded (1, 0, frames)) };
     }
 
-    void quitApp (QuitMethod method, const X11WindowInspector::Window& window, int& exitStatus)
+    void quitApp (QuitMethod method, const X11WindowProbe::Window& window, int& exitStatus)
     {
         switch (method)
         {
@@ -275,7 +275,7 @@ protected:
     TemporaryFolder folder;
     std::unique_ptr<XvfbServer> xvfb;
     std::unique_ptr<JackServer> jack;
-    std::unique_ptr<X11WindowInspector> screen;
+    std::unique_ptr<X11WindowProbe> screen;
     std::unique_ptr<ChildProcess> app;
     std::unique_ptr<JackProbe> probe;
 };
@@ -310,7 +310,7 @@ TEST_P (StandaloneAppQuitTest, PlaysInputThroughTheEffectAndStoresEverythingAtQu
     AppSettingsFile::write (settingsFile(), seed);
 
     launchApp();
-    X11WindowInspector::Window window;
+    X11WindowProbe::Window window;
     ASSERT_NO_FATAL_FAILURE (waitForMainWindow (window));
 
     const juce::Rectangle<int> display (0, 0, XvfbServer::screenWidth, XvfbServer::screenHeight);
@@ -375,7 +375,7 @@ TEST_F (StandaloneAppTest, FirstStartMutesTheInputCentresTheWindowAndCreatesTheS
     ASSERT_FALSE (std::filesystem::exists (settingsFile()));
 
     launchApp();
-    X11WindowInspector::Window window;
+    X11WindowProbe::Window window;
     ASSERT_NO_FATAL_FAILURE (waitForMainWindow (window));
 
     const int centreX = window.x + window.width / 2;
@@ -413,7 +413,7 @@ TEST_F (StandaloneAppTest, InputIsMutedUntilTheUserUnmutesIt)
     AppSettingsFile::write (settingsFile(), seed);
 
     launchApp();
-    X11WindowInspector::Window window;
+    X11WindowProbe::Window window;
     ASSERT_NO_FATAL_FAILURE (waitForMainWindow (window));
 
     openProbe();

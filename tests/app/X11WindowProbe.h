@@ -6,7 +6,7 @@
 // Looks at the windows on an X display from outside, as a user would see
 // them: finds a shown top-level window by its title, reads its place and
 // pixels, and asks it to close as a window manager's close button does.
-class X11WindowInspector
+class X11WindowProbe
 {
 public:
     struct Window
@@ -16,11 +16,11 @@ public:
     };
 
     // Connects to `displayName`; throws when the display cannot be opened.
-    explicit X11WindowInspector (const std::string& displayName);
-    ~X11WindowInspector();
+    explicit X11WindowProbe (const std::string& displayName);
+    ~X11WindowProbe();
 
-    X11WindowInspector (const X11WindowInspector&) = delete;
-    X11WindowInspector& operator= (const X11WindowInspector&) = delete;
+    X11WindowProbe (const X11WindowProbe&) = delete;
+    X11WindowProbe& operator= (const X11WindowProbe&) = delete;
 
     // A mapped, viewable top-level window whose title is exactly `title`.
     std::optional<Window> findShownWindow (const std::string& title);

@@ -1,4 +1,4 @@
-#include "X11WindowInspector.h"
+#include "X11WindowProbe.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -25,7 +25,7 @@ std::string windowTitle (Display* display, ::Window window)
 int ignoreXErrors (Display*, XErrorEvent*) { return 0; }
 } // namespace
 
-X11WindowInspector::X11WindowInspector (const std::string& displayName)
+X11WindowProbe::X11WindowProbe (const std::string& displayName)
     : display (XOpenDisplay (displayName.c_str()))
 {
     if (display == nullptr)
@@ -41,12 +41,12 @@ X11WindowInspector::X11WindowInspector (const std::string& displayName)
     XSync (display, False);
 }
 
-X11WindowInspector::~X11WindowInspector()
+X11WindowProbe::~X11WindowProbe()
 {
     XCloseDisplay (display);
 }
 
-std::optional<X11WindowInspector::Window> X11WindowInspector::findShownWindow (const std::string& title)
+std::optional<X11WindowProbe::Window> X11WindowProbe::findShownWindow (const std::string& title)
 {
     ::Window root = 0, parent = 0;
     ::Window* children = nullptr;
@@ -76,7 +76,7 @@ std::optional<X11WindowInspector::Window> X11WindowInspector::findShownWindow (c
     return found;
 }
 
-bool X11WindowInspector::hasRowOfColour (const Window& window, unsigned long rgb)
+bool X11WindowProbe::hasRowOfColour (const Window& window, unsigned long rgb)
 {
     XImage* image = XGetImage (display, (::Window) window.id, 0, 0, (unsigned) window.width, (unsigned) window.height,
                                AllPlanes, ZPixmap);
@@ -99,7 +99,7 @@ bool X11WindowInspector::hasRowOfColour (const Window& window, unsigned long rgb
     return found;
 }
 
-void X11WindowInspector::requestClose (const Window& window)
+void X11WindowProbe::requestClose (const Window& window)
 {
     XEvent event {};
     event.xclient.type = ClientMessage;
