@@ -2,9 +2,13 @@
 // nanoseconds per stereo frame and as a multiple of real time.
 
 #include "engine/LoopwrightAudioProcessor.h"
+#include "engine/ParameterIds.h"
+#include "state/FactoryPresets.h"
+#include "tests/support/ProcessorTestUtils.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -16,22 +20,26 @@ constexpr int blockSize = 512;
 
 using Settings = std::vector<std::pair<const char*, float>>;
 
-// The factory patch "06 - Infinite Orchard", set by hand.
-const Settings infiniteOrchard {
-    { "delay", 28.0f }, { "feedback", 0.972f }, { "mix", 0.63f }, { "tone", 7200.0f }, { "drive", 0.16f },
-    { "wow", 3.5f }, { "rate", 0.09f }, { "flutter", 0.42f }, { "lfoEnabled", 1.0f }, { "lfoTarget", 1.0f },
-    { "lfoInvert", 0.0f }, { "tapeSpeed", 7.5f }, { "hold", 0.0f }, { "delayMode", 1.0f },
-    { "reverbInput", 0.6f }, { "reverbRange", 1.0f }, { "reverbSize", 0.88f }, { "reverbDamping", 0.4f },
-    { "reverbPreDelay", 45.0f }, { "reverbMix", 0.28f }, { "reverbEnabled", 1.0f }, { "reverbLevel", -3.0f },
-};
+// A factory patch's values set by hand on the parameters (no patch file).
+Settings factoryPatch (const char* name)
+{
+    const auto named = std::find_if (FactoryPresets::names.begin(), FactoryPresets::names.end(),
+                                     [name] (const char* candidate) { return juce::String (candidate) == name; });
+    const auto index = (size_t) (named - FactoryPresets::names.begin());
+    Settings settings { { ParameterIds::hold, 0.0f } };
+
+    for (const auto& row : FactoryPresets::parameterRows)
+        settings.emplace_back (row.parameterId, row.values.at (index));
+
+    return settings;
+}
+
+const Settings infiniteOrchard = factoryPatch ("06 - Infinite Orchard");
 
 void setParameters (LoopwrightAudioProcessor& processor, const Settings& settings)
 {
     for (const auto& [id, value] : settings)
-    {
-        auto* parameter = processor.parameters.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
+        ProcessorTestUtils::setParameter (processor, id, value);
 }
 
 double threadCpuSeconds()

@@ -55,7 +55,7 @@ LoopwrightAudioProcessor::LoopwrightAudioProcessor()
 
 LoopwrightAudioProcessor::~LoopwrightAudioProcessor()
 {
-    freeAllBuffers();
+    LoopwrightAudioProcessor::releaseResources();
 }
 
 const juce::String LoopwrightAudioProcessor::getName() const { return "Ombrevane"; }
@@ -131,17 +131,12 @@ void LoopwrightAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
 
 void LoopwrightAudioProcessor::releaseResources()
 {
-    freeAllBuffers();
-    delayBufferLength = 0;
-}
-
-void LoopwrightAudioProcessor::freeAllBuffers() noexcept
-{
     freeBuffer (delayBuffer);
     freeBuffer (preDelayBuffer);
     freeBuffer (tankBuffer);
     freeBuffer (springLineA);
     freeBuffer (springLineB);
+    delayBufferLength = 0;
 }
 
 EngineParameters LoopwrightAudioProcessor::readEngineParameters() const noexcept

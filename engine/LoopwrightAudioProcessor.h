@@ -72,7 +72,6 @@ public:
 private:
     friend struct ProcessorInternals;   // white-box access for tests and benchmarks
 
-    void freeAllBuffers() noexcept;
 
     // The settings of both stages for one block.
     struct StageSettings

@@ -5,6 +5,7 @@
 // computed for a run of frames at a time.
 
 #include "engine/LoopwrightAudioProcessor.h"
+#include "engine/RingIndex.h"
 #include "engine/VectorMath.h"
 
 #include <algorithm>
@@ -151,9 +152,9 @@ LoopwrightAudioProcessor::Peaks LoopwrightAudioProcessor::processFrames (float* 
                                                             modulation.wowSines[i], modulation.lfoSines[i], pluckOffset);
             const auto read = TapeStage::readPosition (tapeWrite, total, tapeLength);
 
-            const int preDelayRead = SpringStage::indexBehind (preDelayWrite, spring.preDelaySamples, preDelayLength);
-            const int springReadA = SpringStage::indexBehind (springWriteA, spring.lengthA, springLength);
-            const int springReadB = SpringStage::indexBehind (springWriteB, spring.lengthB, springLength);
+            const int preDelayRead = RingIndex::behind (preDelayWrite, spring.preDelaySamples, preDelayLength);
+            const int springReadA = RingIndex::behind (springWriteA, spring.lengthA, springLength);
+            const int springReadB = RingIndex::behind (springWriteB, spring.lengthB, springLength);
 
             Saturators saturators;
 
@@ -191,10 +192,10 @@ LoopwrightAudioProcessor::Peaks LoopwrightAudioProcessor::processFrames (float* 
                 lineB[ch][springWriteB] = saturators[Saturators::lineB (ch)];
             }
 
-            tapeWrite = SpringStage::advanceIndex (tapeWrite, tapeLength);
-            preDelayWrite = SpringStage::advanceIndex (preDelayWrite, preDelayLength);
-            springWriteA = SpringStage::advanceIndex (springWriteA, springLength);
-            springWriteB = SpringStage::advanceIndex (springWriteB, springLength);
+            tapeWrite = RingIndex::advance (tapeWrite, tapeLength);
+            preDelayWrite = RingIndex::advance (preDelayWrite, preDelayLength);
+            springWriteA = RingIndex::advance (springWriteA, springLength);
+            springWriteB = RingIndex::advance (springWriteB, springLength);
         }
     }
 

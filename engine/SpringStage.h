@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineConstants.h"
 #include "engine/EngineParameters.h"
 
 // The spring tank: the tape output, low-passed by the Excite filter and
@@ -11,7 +12,7 @@
 // rings in it keeps decaying.
 namespace SpringStage
 {
-constexpr float twoPi = 6.2831855f;
+using EngineConstants::twoPi;
 
 struct BlockSettings
 {
@@ -32,18 +33,6 @@ struct BlockSettings
 // ring and of each spring line.
 BlockSettings makeBlockSettings (const EngineParameters& parameters, double sampleRate,
                                  int preDelayRingLength, int springLength) noexcept;
-
-// Read index `length` samples behind `writeIndex` on a ring of `ringLength`.
-inline int indexBehind (int writeIndex, int length, int ringLength) noexcept
-{
-    const int index = writeIndex - length;
-    return index < 0 ? index + ringLength : index;
-}
-
-inline int advanceIndex (int index, int ringLength) noexcept
-{
-    return ++index == ringLength ? 0 : index;
-}
 
 // The Excite input filter; returns what is written into the pre-delay ring.
 inline float excite (const BlockSettings& block, float& filterState, float input) noexcept

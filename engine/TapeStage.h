@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineConstants.h"
 #include "engine/EngineParameters.h"
 
 #include <cmath>
@@ -13,7 +14,7 @@
 // tape holds.
 namespace TapeStage
 {
-constexpr float twoPi = 6.2831855f;
+using EngineConstants::twoPi;
 constexpr double rampSeconds = 0.08;
 
 // Sign and depth factor of the reel LFO for its assignment and invert switch.

@@ -1,4 +1,5 @@
 #include "engine/VectorMath.h"
+#include "engine/EngineConstants.h"
 
 #include <immintrin.h>
 
@@ -24,7 +25,7 @@ void tanh8WithSse (float* lanes) noexcept
 }
 
 using SinFunction = void (*) (const float*, float*, int) noexcept;
-constexpr float twoPi = 6.2831855f;
+using EngineConstants::twoPi;
 
 __attribute__ ((target ("avx2,fma"))) void sinOfPhasesWithAvx2 (const float* phases, float* sines, int count) noexcept
 {
@@ -43,16 +44,20 @@ bool hasAvx2() noexcept
     __builtin_cpu_init();
     return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
 }
+
+// Chosen once when the program loads, not on first use: a function-local
+// static would take the runtime's initialisation guard on the audio thread.
+const bool useAvx2 = hasAvx2();
+const Tanh8Function tanh8Function = useAvx2 ? tanh8WithAvx2 : tanh8WithSse;
+const SinFunction sinFunction = useAvx2 ? sinOfPhasesWithAvx2 : sinOfPhasesWithSse;
 } // namespace
 
 void VectorMath::tanh8 (Float8& values) noexcept
 {
-    static const Tanh8Function tanh8Function = hasAvx2() ? tanh8WithAvx2 : tanh8WithSse;
     tanh8Function (values.lane);
 }
 
 void VectorMath::sinOfPhases (const float* phases, float* sines, int count) noexcept
 {
-    static const SinFunction sinFunction = hasAvx2() ? sinOfPhasesWithAvx2 : sinOfPhasesWithSse;
     sinFunction (phases, sines, count);
 }

@@ -9,7 +9,7 @@
 #include "JackProbe.h"
 #include "JackServer.h"
 #include "Polling.h"
-#include "TemporaryFolder.h"
+#include "../support/TemporaryFolder.h"
 #include "ToneMeasurement.h"
 #include "X11WindowProbe.h"
 #include "XvfbServer.h"
@@ -272,7 +272,7 @@ protected:
     const std::string applicationBinary = OMBREVANE_STANDALONE_PATH;
 
     // Destroyed bottom-up: the probe and the application go before the servers.
-    TemporaryFolder folder;
+    TemporaryFolder folder { "ombrevane-e2e" };
     std::unique_ptr<XvfbServer> xvfb;
     std::unique_ptr<JackServer> jack;
     std::unique_ptr<X11WindowProbe> screen;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "TemporaryFolder.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 // Points $HOME at a fresh empty folder for the lifetime of the object and
@@ -15,7 +16,7 @@ class TemporaryHome
 {
 public:
     TemporaryHome()
-        : folder (makeUniqueFolder())
+        : unique ("ombrevane-home"), folder (unique.path().string())
     {
         if (const char* previous = std::getenv ("HOME"))
             previousHome = previous;
@@ -29,8 +30,6 @@ public:
             setenv ("HOME", previousHome->c_str(), 1);
         else
             unsetenv ("HOME");
-
-        folder.deleteRecursively();
     }
 
     TemporaryHome (const TemporaryHome&) = delete;
@@ -39,19 +38,9 @@ public:
     const juce::File& path() const noexcept { return folder; }
 
 private:
-    // mkdtemp creates the folder under a name no other process holds, so
-    // test programs running side by side never share a home.
-    static juce::File makeUniqueFolder()
-    {
-        auto pattern = (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getChildFile ("ombrevane-home-XXXXXX").getFullPathName()).toStdString();
-
-        if (mkdtemp (pattern.data()) == nullptr)
-            throw std::runtime_error ("cannot create a temporary home folder");
-
-        return juce::File (pattern);
-    }
-
+    // Its own folder for each object, so test programs running side by side
+    // never share a home.
+    TemporaryFolder unique;
     juce::File folder;
     std::optional<std::string> previousHome;
 };

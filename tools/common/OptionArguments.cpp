@@ -2,6 +2,16 @@
 
 namespace OptionArguments
 {
+juce::StringArray fromCommandLine (int argc, char** argv)
+{
+    juce::StringArray args;
+
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    return args;
+}
+
 Option split (const juce::String& argument)
 {
     const int equals = argument.indexOfChar ('=');

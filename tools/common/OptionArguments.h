@@ -13,6 +13,9 @@ struct Option
     bool hasInlineValue = false;
 };
 
+// The program's arguments after its name, read as UTF-8.
+juce::StringArray fromCommandLine (int argc, char** argv);
+
 // Splits "--name=value" into its name and value; anything else is all name.
 Option split (const juce::String& argument);
 

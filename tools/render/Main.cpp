@@ -1,5 +1,6 @@
 // ombrevane-render: runs an audio file through the effect offline.
 
+#include "tools/common/OptionArguments.h"
 #include "tools/common/ParameterListing.h"
 #include "tools/render/OfflineRenderer.h"
 
@@ -28,9 +29,7 @@ int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
+    const auto args = OptionArguments::fromCommandLine (argc, argv);
 
     RenderOptions options;
     juce::String error;

@@ -1,6 +1,7 @@
 #include "tools/snapshot/PanelSnapshot.h"
 
 #include "editor/LoopwrightAudioProcessorEditor.h"
+#include "state/AtomicFile.h"
 #include "tools/common/SharedOptionsApplier.h"
 
 namespace PanelSnapshot
@@ -31,23 +32,13 @@ juce::Result writePng (const juce::Image& picture, const juce::File& file)
     if (! file.getParentDirectory().isDirectory())
         return juce::Result::fail ("cannot write " + file.getFullPathName() + ": the folder does not exist");
 
-    juce::TemporaryFile temporary (file);
+    juce::MemoryOutputStream encoded;
+    juce::PNGImageFormat png;
 
-    {
-        juce::FileOutputStream stream (temporary.getFile());
-        juce::PNGImageFormat png;
+    if (! png.writeImageToStream (picture, encoded))
+        return juce::Result::fail ("cannot write " + file.getFullPathName());
 
-        if (! stream.openedOk() || ! png.writeImageToStream (picture, stream))
-            return juce::Result::fail ("cannot write " + file.getFullPathName());
-
-        stream.flush();
-
-        if (stream.getStatus().failed())
-            return juce::Result::fail ("cannot write " + file.getFullPathName() + ": "
-                                       + stream.getStatus().getErrorMessage());
-    }
-
-    if (! temporary.overwriteTargetFileWithTemporary())
+    if (! AtomicFile::replaceWithData (file, encoded.getMemoryBlock()))
         return juce::Result::fail ("cannot replace " + file.getFullPathName());
 
     return juce::Result::ok();

@@ -3,6 +3,7 @@
 
 #include "tools/snapshot/OffscreenDisplay.h"
 #include "tools/snapshot/PanelSnapshot.h"
+#include "tools/common/OptionArguments.h"
 #include "tools/common/SharedOptionsApplier.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -28,10 +29,7 @@ int fail (const juce::String& message, int exitCode)
 
 int main (int argc, char* argv[])
 {
-    juce::StringArray args;
-
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
+    const auto args = OptionArguments::fromCommandLine (argc, argv);
 
     SnapshotOptions options;
     juce::String error;

@@ -4,12 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <string>
 #include <system_error>
 
-TemporaryFolder::TemporaryFolder()
+TemporaryFolder::TemporaryFolder (const std::string& prefix)
 {
-    auto pattern = (std::filesystem::temp_directory_path() / "ombrevane-e2e-XXXXXX").string();
+    auto pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
 
     if (mkdtemp (pattern.data()) == nullptr)
         throw std::runtime_error (std::string ("cannot create a temporary folder: ") + std::strerror (errno));

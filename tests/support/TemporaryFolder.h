@@ -1,13 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
-// A fresh folder under the system's temporary directory, removed with
+// A fresh folder under the system's temporary directory, named from
+// `prefix` and a unique suffix no other process holds, removed with
 // everything in it when the object goes.
 class TemporaryFolder
 {
 public:
-    TemporaryFolder();
+    explicit TemporaryFolder (const std::string& prefix);
     ~TemporaryFolder();
 
     TemporaryFolder (const TemporaryFolder&) = delete;
