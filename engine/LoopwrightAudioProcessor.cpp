@@ -139,6 +139,15 @@ void LoopwrightAudioProcessor::releaseResources()
     delayBufferLength = 0;
 }
 
+// The live deck values come from whoever stores into the atomics, not only
+// the panel. A brake above about 1.087 would stop or reverse the tape and a
+// NaN would poison it, so each is held to its range and a NaN reads as rest.
+static float liveDeckValue (const std::atomic<float>& value, float lowest, float highest) noexcept
+{
+    const float v = value.load (std::memory_order_relaxed);
+    return std::isnan (v) ? 0.0f : juce::jlimit (lowest, highest, v);
+}
+
 EngineParameters LoopwrightAudioProcessor::readEngineParameters() const noexcept
 {
     EngineParameters p;
@@ -163,8 +172,8 @@ EngineParameters LoopwrightAudioProcessor::readEngineParameters() const noexcept
     p.reverbMix = reverbMixParam->load (std::memory_order_relaxed);
     p.reverbEnabled = isSwitchOn (reverbEnabledParam->load (std::memory_order_relaxed));
     p.reverbLevel = reverbLevelParam->load (std::memory_order_relaxed);
-    p.tapeBrakeAmount = tapeBrakeAmount.load (std::memory_order_relaxed);
-    p.tapePluckTarget = tapePluckTarget.load (std::memory_order_relaxed);
+    p.tapeBrakeAmount = liveDeckValue (tapeBrakeAmount, 0.0f, 1.0f);
+    p.tapePluckTarget = liveDeckValue (tapePluckTarget, -1.0f, 1.0f);
     return p;
 }
 

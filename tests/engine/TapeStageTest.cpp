@@ -295,6 +295,38 @@ TEST (TapeLoop, FullBrakeGlidesTheDelayToFiftySecondsInEightyMilliseconds)
     EXPECT_EQ (ramp.getCurrentValue(), ramp.getTargetValue());
 }
 
+// Any writer can store into the live deck atomics; the engine holds the brake
+// to 0..1 and the pluck to -1..1, and a NaN reads as rest. Unclamped, a brake
+// of 2 would turn the tape backwards and a NaN would poison it for good.
+TEST (TapeLoop, LiveDeckValuesOutsideTheirRangeAreHeldToIt)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct { float brake; float pluck; double delaySeconds; float pluckPosition; } cases[] = {
+        { 2.0f,      0.0f,  50.0, 0.0f },
+        { 1.1f,      0.0f,  50.0, 0.0f },
+        { -3.0f,     0.0f,   4.0, 0.0f },
+        { nan,       0.0f,   4.0, 0.0f },
+        { std::numeric_limits<float>::infinity(), 0.0f, 50.0, 0.0f },
+        { 0.0f,      7.0f,   4.0, 1.0f },
+        { 0.0f,     -7.0f,   4.0, -1.0f },
+        { 0.0f,      nan,    4.0, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "brake " << c.brake << ", pluck " << c.pluck);
+        EngineTestRig rig (48000.0, 480);
+        rig.prepare();
+        rig.processor.tapeBrakeAmount.store (c.brake);
+        rig.processor.tapePluckTarget.store (c.pluck);
+
+        const auto output = rig.processSilence (48000 * 3);
+        EXPECT_NEAR (Internals::delaySamplesSmoothed (rig.processor).getTargetValue() / 48000.0, c.delaySeconds, 1.0e-3);
+        EXPECT_NEAR (Internals::tapePluckPosition (rig.processor), c.pluckPosition, 1.0e-4f);
+        EXPECT_TRUE (std::isfinite (output.getMagnitude (0, output.getNumSamples())));
+    }
+}
+
 TEST (TapeLoop, ANewDelayMidGlideRestartsAFullGlideFromWhereTheDelayIs)
 {
     EngineTestRig rig (44100.0, 441);
