@@ -36,9 +36,9 @@ constexpr int tooltipDelayMs = 650;
 
 // A deck offset stored in the state, in pixels; absent or not a finite
 // number (a damaged state file) reads as 0.
-float readOffset (const juce::ValueTree& state, const juce::Identifier& key)
+float readOffset (const LoopwrightAudioProcessor& processor, const juce::Identifier& key)
 {
-    const auto value = (float) (double) state.getProperty (key, 0.0);
+    const auto value = (float) (double) processor.getPanelProperty (key, 0.0);
     return std::isfinite (value) ? value : 0.0f;
 }
 } // namespace
@@ -187,11 +187,9 @@ void LoopwrightAudioProcessorEditor::configurePatchBar()
 
 void LoopwrightAudioProcessorEditor::readPanelStateProperties()
 {
-    const auto& state = audioProcessor.parameters.state;
-
-    helperMessagesEnabled = (bool) state.getProperty (StateKeys::showHelperMessages, true);
-    leftReelOffset = readOffset (state, StateKeys::leftReelOffset);
-    rightReelOffset = readOffset (state, StateKeys::rightReelOffset);
+    helperMessagesEnabled = (bool) audioProcessor.getPanelProperty (StateKeys::showHelperMessages, true);
+    leftReelOffset = readOffset (audioProcessor, StateKeys::leftReelOffset);
+    rightReelOffset = readOffset (audioProcessor, StateKeys::rightReelOffset);
 
     // The stored head position may lie beyond what the current delay allows;
     // the panel clamps it but leaves the stored value alone until a head drag.
@@ -199,7 +197,7 @@ void LoopwrightAudioProcessorEditor::readPanelStateProperties()
         audioProcessor.parameters.getRawParameterValue (ParameterIds::delayMode)->load());
     const double delay = audioProcessor.parameters.getRawParameterValue (ParameterIds::delay)->load();
     const float limit = DelayModeRange::headTravelLimit (DelayModeRange::headSpacing (delay, longMode));
-    const auto storedHeadOffset = readOffset (state, StateKeys::headCenterOffset);
+    const auto storedHeadOffset = readOffset (audioProcessor, StateKeys::headCenterOffset);
     headCenterOffset = juce::jlimit (-limit, limit, storedHeadOffset);
 }
 

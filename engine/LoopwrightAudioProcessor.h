@@ -44,6 +44,13 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     juce::String getCurrentPresetName() const;
 
+    // The panel's root properties of the state tree ("presetName", the reel
+    // and head offsets, "showHelperMessages"). The editor reads and writes
+    // them only through these two calls, never through `parameters.state`,
+    // so the state tree has one guarded way in. Writes carry no undo.
+    juce::var getPanelProperty (const juce::Identifier& key, const juce::var& defaultValue) const;
+    void setPanelProperty (const juce::Identifier& key, const juce::var& value);
+
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     // Patch library (state/PresetLibrary.cpp). Patches are the state tree as

@@ -115,6 +115,6 @@ LoopwrightAudioProcessor::PresetSaveResult LoopwrightAudioProcessor::savePresetN
     if (! PresetFiles::write (state, file))
         return PresetSaveResult::saveFailed;
 
-    parameters.state.setProperty (StateKeys::presetName, presetName, nullptr);
+    setPanelProperty (StateKeys::presetName, presetName);
     return PresetSaveResult::success;
 }

@@ -22,5 +22,15 @@ void LoopwrightAudioProcessor::setStateInformation (const void* data, int sizeIn
 
 juce::String LoopwrightAudioProcessor::getCurrentPresetName() const
 {
-    return parameters.state.getProperty (StateKeys::presetName, StateKeys::unsavedPresetName).toString();
+    return getPanelProperty (StateKeys::presetName, StateKeys::unsavedPresetName).toString();
+}
+
+juce::var LoopwrightAudioProcessor::getPanelProperty (const juce::Identifier& key, const juce::var& defaultValue) const
+{
+    return parameters.state.getProperty (key, defaultValue);
+}
+
+void LoopwrightAudioProcessor::setPanelProperty (const juce::Identifier& key, const juce::var& value)
+{
+    parameters.state.setProperty (key, value, nullptr);
 }
