@@ -3,10 +3,12 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "editor/DeckGeometry.h"
 #include "engine/LoopwrightAudioProcessor.h"
 
 #include <array>
 #include <memory>
+#include <utility>
 
 // The front panel: a fixed 760 x 782 editor with the drawn tape deck, the
 // knobs, switches and lamps bound to the processor's parameters, and the
@@ -73,6 +75,15 @@ public:
 
     // Help texts on or off for every control and the drawn deck.
     void setHelperMessagesEnabled (bool enabled);
+
+    // Deck geometry at this moment (DeckGeometry.h, EditorDeckGeometry.cpp):
+    // painting, the deck gestures and the deck tooltips all place the deck
+    // through these, so every part is hit where it is drawn.
+    DeckGeometry::DeckState getDeckState() const;
+    std::pair<juce::Rectangle<float>, juce::Rectangle<float>> getTapeHeadBounds() const;   // record, playback
+    juce::Point<float> getLoopIdlerCentre() const;
+    juce::Point<float> leftReelCentre() const;
+    juce::Point<float> rightReelCentre() const;
 
 private:
     friend struct EditorInternals;   // white-box access for the editor tests

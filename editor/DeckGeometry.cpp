@@ -1,0 +1,162 @@
+#include "editor/DeckGeometry.h"
+
+#include "editor/DelayModeRange.h"
+
+#include <cmath>
+
+namespace DeckGeometry
+{
+namespace
+{
+// Reels rest 96 px in from the deck's sides and 63 px below its top.
+constexpr float reelInset = 96.0f;
+constexpr float reelDrop = 63.0f;
+constexpr float restingReelDistance = 288.0f;
+
+constexpr float headWidth = 23.4f;
+constexpr float headHeight = 18.0f;
+constexpr float headTopAboveDeckBottom = 41.0f;
+constexpr float tapeAboveHeadCentre = 4.2f;   // where the tape line crosses the heads
+
+constexpr float pluckDepth = 24.0f;           // px a full pluck pushes its span down
+
+float reelY (const DeckState& s)
+{
+    return s.deck.getY() + reelDrop;
+}
+
+// Spacing between the two head centres: 22 px at the start of the delay-mode
+// range, 330 px at its end. A delay that is not a number sits at the start.
+float headSpacing (const DeckState& s)
+{
+    const bool longMode = DelayModeRange::isLongMode (s.delayMode);
+    const float spacing = DelayModeRange::headSpacing (s.delay, longMode);
+    return std::isfinite (spacing) ? spacing : DelayModeRange::headSpacing (0.0, longMode);
+}
+
+// How far apart the reels are relative to their resting distance, held to
+// the range over which the idler's sag and sway still change.
+float reelSpread (const DeckState& s)
+{
+    return juce::jlimit (0.45f, 1.55f, (rightReelCentre (s).x - leftReelCentre (s).x) / restingReelDistance);
+}
+} // namespace
+
+std::pair<juce::Rectangle<float>, juce::Rectangle<float>> tapeHeadBounds (const DeckState& s)
+{
+    const float spacing = headSpacing (s);
+    const float half = spacing / 2.0f;
+    const float limit = DelayModeRange::headTravelLimit (spacing);
+    const float centreX = s.deck.getCentreX() + juce::jlimit (-limit, limit, s.headCenterOffset);
+    const float top = s.deck.getBottom() - headTopAboveDeckBottom;
+
+    return { { centreX - half - headWidth / 2.0f, top, headWidth, headHeight },
+             { centreX + half - headWidth / 2.0f, top, headWidth, headHeight } };
+}
+
+juce::Point<float> leftReelCentre (const DeckState& s)
+{
+    return { s.deck.getX() + reelInset + s.leftReelOffset + s.leftReelLfoOffset, reelY (s) };
+}
+
+juce::Point<float> rightReelCentre (const DeckState& s)
+{
+    return { s.deck.getRight() - reelInset + s.rightReelOffset + s.rightReelLfoOffset, reelY (s) };
+}
+
+juce::Point<float> loopIdlerCentre (const DeckState& s)
+{
+    const float t = s.tapeWobblePhase;
+    const float brake = s.brakeAmount;
+    const float spread = reelSpread (s);
+
+    // Sway amplitude: largest with the reels pushed together, and growing
+    // with the tape speed and the brake.
+    const float k = 1.55f - 1.05f * (spread - 0.45f) / 1.1f;
+    const float amp = k * (1.25f * s.tapeSpeedNorm + 0.8f) + 2.2f * brake;
+
+    const float midX = (leftReelCentre (s).x + rightReelCentre (s).x) / 2.0f;
+    const float dx = juce::jlimit (-32.0f, 32.0f,
+                                   midX + 0.32f * amp * std::sin (1.21f * t + 1.1f) - s.deck.getCentreX());
+
+    const float y = s.deck.getY() + 69.0f + 2.5f * (1.0f - spread) + amp * std::sin (1.83f * t + 0.4f)
+                    + 9.0f * brake + 2.8f * brake * std::sin (3.7f * t + 0.6f)
+                    - dx * dx / 112.0f;   // the arm swings it up on a parabola
+
+    return { s.deck.getCentreX() + dx, y };
+}
+
+juce::Point<float> idlerPivot (juce::Rectangle<float> deck)
+{
+    return { deck.getCentreX(), deck.getY() + 17.0f };
+}
+
+juce::Point<float> idlerArmDirection (juce::Point<float> pivot, juce::Point<float> idlerCentre)
+{
+    const auto arm = idlerCentre - pivot;
+    return arm / juce::jmax (1.0f, arm.getDistanceFromOrigin());
+}
+
+TapeFlutter tapeFlutter (const DeckState& s)
+{
+    const float t = s.tapeWobblePhase;
+    const float w = 1.25f * s.tapeSpeedNorm + 1.4f;
+
+    return { w * std::sin (t),
+             0.55f * w * std::sin (1.37f * t + 0.8f),
+             0.82f * w * std::sin (1.71f * t + 2.1f) };
+}
+
+float pluckSag (const DeckState& s, int span)
+{
+    return s.grabbedTapeSpan == span ? pluckDepth * s.tapePluck : 0.0f;
+}
+
+juce::Path upperTapePath (const DeckState& s)
+{
+    // Reel-side constants are fractions of the reel radius, idler-side ones
+    // of the idler radius.
+    const auto f = tapeFlutter (s);
+    const float lx = leftReelCentre (s).x;
+    const float rx = rightReelCentre (s).x;
+    const float ry = reelY (s);
+    const auto idler = loopIdlerCentre (s);
+    const float sag1 = pluckSag (s, 1);
+    const float sag2 = pluckSag (s, 2);
+
+    juce::Path path;
+    path.startNewSubPath (rx - 25.92f, ry - 46.44f + 0.18f * f.f3);
+    path.cubicTo (rx - 42.12f, ry - 52.92f + 0.35f * f.f3 + sag2,
+                  idler.x + 29.7f, idler.y + 4.5f + 0.2f * f.f2 + sag2,
+                  idler.x + 12.96f, idler.y + 12.96f + 0.25f * f.f2);
+    path.quadraticTo (idler.x, idler.y + 19.44f + 0.32f * f.f2,
+                      idler.x - 12.96f, idler.y + 12.96f + 0.25f * f.f2);
+    path.cubicTo (idler.x - 29.7f, idler.y + 4.5f + 0.2f * f.f2 + sag1,
+                  lx + 42.12f, ry - 52.92f + 0.35f * f.f1 + sag1,
+                  lx + 25.92f, ry - 46.44f + 0.18f * f.f1);
+    return path;
+}
+
+juce::Path lowerTapePath (const DeckState& s)
+{
+    const auto f = tapeFlutter (s);
+    const float lx = leftReelCentre (s).x;
+    const float rx = rightReelCentre (s).x;
+    const float ry = reelY (s);
+    const auto [record, playback] = tapeHeadBounds (s);
+    const float hy = record.getCentreY() - tapeAboveHeadCentre + f.f2;
+    const float outerSpanY = s.deck.getBottom() - 14.0f + 8.0f * s.brakeAmount;   // the brake pulls these down
+
+    juce::Path path;
+    path.startNewSubPath (lx - 33.48f, ry + 42.12f + 0.28f * f.f1);
+    path.cubicTo (lx - 2.0f, outerSpanY + f.f1 + pluckSag (s, 3),
+                  record.getX() - 8.0f, hy - 0.22f * f.f1 + pluckSag (s, 3),
+                  record.getCentreX(), hy);
+    path.quadraticTo (s.deck.getCentreX() + s.headCenterOffset, hy + pluckSag (s, 4),
+                      playback.getCentreX(), hy);
+    path.cubicTo (playback.getRight() + 8.0f, hy + 0.18f * f.f3 + pluckSag (s, 5),
+                  rx + 2.0f, outerSpanY + f.f3 + pluckSag (s, 5),
+                  rx + 33.48f, ry + 42.12f + 0.28f * f.f3);
+    return path;
+}
+} // namespace DeckGeometry
