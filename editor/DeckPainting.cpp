@@ -1,12 +1,168 @@
-// The panel background and the drawn tape deck, meters and spring window.
-// Knobs, switches and lamps are child components drawn on top of this by
-// RetroLookAndFeel.
+// The panel's face, painted afresh on every repaint from the editor's current
+// state: background, title plate, meters, the tape deck and the reverb-tank
+// section. Knobs, switches and lamps are child components drawn on top of
+// this by RetroLookAndFeel.
 
 #include "editor/LoopwrightAudioProcessorEditor.h"
 
-#include "editor/PanelColours.h"
+#include "editor/PanelDrawing.h"
+#include "editor/RetroDrawing.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float upperTapeShadowDrop = 1.5f;
+constexpr float lowerTapeShadowDrop = 1.7f;
+
+// Panel screws sit 29 px in from the corners; the right-hand pair stays at
+// the panel's design width.
+void drawPanelScrews (juce::Graphics& g, float height)
+{
+    for (const auto centre : { juce::Point<float> (29.0f, 29.0f), juce::Point<float> (731.0f, 29.0f),
+                               juce::Point<float> (29.0f, height - 29.0f), juce::Point<float> (731.0f, height - 29.0f) })
+        PanelDrawing::drawScrew (g, centre);
+}
+
+void drawTankScrews (juce::Graphics& g, juce::Rectangle<float> tank)
+{
+    const auto inner = tank.reduced (13.0f);
+
+    for (const auto centre : { inner.getTopLeft(), inner.getTopRight(), inner.getBottomLeft(), inner.getBottomRight() })
+        PanelDrawing::drawScrew (g, centre);
+}
+
+// The two slots the heads ride in, left and right of the deck's centre.
+void drawHeadRail (juce::Graphics& g, juce::Rectangle<float> deck)
+{
+    const float top = deck.getBottom() - 37.0f;
+
+    for (const float x : { deck.getCentreX() - 174.0f, deck.getCentreX() + 2.0f })
+        PanelDrawing::drawHeadRailSlot (g, { x, top, 172.0f, 10.0f });
+}
+
+// Point at angle theta and distance r from c, (cos, sin) in screen coordinates.
+juce::Point<float> polar (juce::Point<float> c, float r, float theta)
+{
+    return { c.x + r * std::cos (theta), c.y + r * std::sin (theta) };
+}
+
+// One of a reel's three windows, a rounded wedge around angle theta.
+juce::Path reelWindow (juce::Point<float> c, float r, float theta)
+{
+    juce::Path window;
+    window.startNewSubPath (polar (c, 0.28f * r, theta - 0.22f));
+    window.lineTo (polar (c, 0.75f * r, theta - 0.31f));
+    window.quadraticTo (polar (c, 0.82f * r, theta), polar (c, 0.75f * r, theta + 0.31f));
+    window.lineTo (polar (c, 0.28f * r, theta + 0.22f));
+    window.quadraticTo (polar (c, 0.22f * r, theta), polar (c, 0.28f * r, theta - 0.22f));
+    window.closeSubPath();
+    return window;
+}
+
+void drawCircle (juce::Graphics& g, juce::Point<float> c, float radius, float thickness, juce::Colour colour)
+{
+    g.setColour (colour);
+    g.drawEllipse (RetroDrawing::disc (c, 2.0f * radius), thickness);
+}
+} // namespace
 
 void LoopwrightAudioProcessorEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (PanelColours::windowBackground);
+    const auto width = (float) getWidth();
+    const auto height = (float) getHeight();
+    const auto deck = getDeckState();
+    const auto idler = DeckGeometry::loopIdlerCentre (deck);
+    const auto [recordHead, playbackHead] = DeckGeometry::tapeHeadBounds (deck);
+
+    PanelDrawing::drawPanel (g, width, height);
+    drawPanelScrews (g, height);
+    PanelDrawing::drawTitlePlate (g, width);
+
+    drawVuMeter (g, inputMeterBounds, audioProcessor.inputLevel.load (std::memory_order_relaxed), "IN");
+    drawVuMeter (g, outputMeterBounds, audioProcessor.outputLevel.load (std::memory_order_relaxed), "OUT");
+
+    // The reel tracks stay at the reels' resting places whatever the offsets.
+    const float reelY = deckBounds.getY() + 63.0f;
+    PanelDrawing::drawReelTrack (g, { deckBounds.getX() + 96.0f, reelY });
+    PanelDrawing::drawReelTrack (g, { deckBounds.getRight() - 96.0f, reelY });
+    drawHeadRail (g, deckBounds);
+
+    drawTapeHead (g, recordHead, false);
+    drawTapeHead (g, playbackHead, true);
+
+    PanelDrawing::drawIdlerArm (g, DeckGeometry::idlerPivot (deckBounds), idler);
+    PanelDrawing::strokeTape (g, DeckGeometry::upperTapePath (deck), upperTapeShadowDrop);
+    PanelDrawing::strokeTape (g, DeckGeometry::lowerTapePath (deck), lowerTapeShadowDrop);
+
+    // Reels and the idler wheel cover the tape's ends.
+    drawTapeReel (g, DeckGeometry::leftReelCentre (deck), DeckGeometry::reelRadius, leftReelAngle);
+    drawTapeReel (g, DeckGeometry::rightReelCentre (deck), DeckGeometry::reelRadius, rightReelAngle);
+    drawTapeReel (g, idler, DeckGeometry::idlerRadius, idlerAngle);
+
+    PanelDrawing::drawTankPanel (g, tankPanelBounds);
+    drawSpringWindow (g);
+    PanelDrawing::drawTankLabelPlate (g, { tankPanelBounds.getX() + 22.0f, springWindowBounds.getCentreY() - 24.0f,
+                                           112.0f, 48.0f });
+    drawTankScrews (g, tankPanelBounds);
+}
+
+void LoopwrightAudioProcessorEditor::drawTapeHead (juce::Graphics& g, juce::Rectangle<float> r,
+                                                   bool isPlaybackHead) const
+{
+    g.setColour (juce::Colour (0xff071018));
+    g.fillRoundedRectangle (r.expanded (2.4f), 4.8f);
+    g.setColour (juce::Colour (0xff87959a));
+    g.fillRoundedRectangle (r, 3.6f);
+
+    const auto face = r.reduced (5.4f, 4.8f);
+    g.setGradientFill ({ juce::Colour (0xffe1e3df), face.getTopLeft(), juce::Colour (0xff61717a), face.getBottomRight(),
+                         false });
+    g.fillRoundedRectangle (face, 2.4f);
+
+    const float gapHeight = juce::jmax (2.0f, face.getHeight() - 4.8f);
+    g.setColour (juce::Colour (0xff182b37));
+    g.fillRect (juce::Rectangle<float> (1.8f, gapHeight).withCentre (face.getCentre()));
+
+    // Copper lamp on the record head, teal on the playback head.
+    g.setColour (juce::Colour (isPlaybackHead ? 0xff5ea699 : 0xffae693f));
+    g.fillEllipse (RetroDrawing::disc ({ r.getCentreX(), r.getBottom() - 4.2f }, 2.0f));
+}
+
+void LoopwrightAudioProcessorEditor::drawTapeReel (juce::Graphics& g, juce::Point<float> c, float r,
+                                                   float angle) const
+{
+    g.setColour (juce::Colour (0xff05090c));
+    g.fillEllipse (RetroDrawing::disc (c, 2.0f * (r + 4.0f)));
+
+    const auto flange = RetroDrawing::disc (c, 2.0f * r);
+    juce::ColourGradient flangeFill (juce::Colour (0xfff0f1ee), flange.getTopLeft(), juce::Colour (0xff7d898e),
+                                     flange.getBottomRight(), false);
+    flangeFill.addColour (0.48, juce::Colour (0xffc8cdcc));
+    g.setGradientFill (flangeFill);
+    g.fillEllipse (flange);
+
+    drawCircle (g, c, r - 2.0f, 1.2f, juce::Colour (0xb2f5f5f1));
+    drawCircle (g, c, r, 2.0f, juce::Colour (0xff53636a));
+    drawCircle (g, c, r - 9.0f, 1.0f, juce::Colour (0x4766747a));
+
+    // The windows are the only thing that shows the reel turning.
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto window = reelWindow (c, r, angle + juce::MathConstants<float>::twoPi * (float) i / 3.0f);
+        g.setColour (juce::Colour (0xff162833));
+        g.fillPath (window);
+        g.setColour (juce::Colour (0xb8f0f1ed));
+        g.strokePath (window, juce::PathStrokeType (1.4f));
+    }
+
+    const float s = r / DeckGeometry::reelRadius;
+    g.setColour (juce::Colour (0xff516169));
+    g.fillEllipse (RetroDrawing::disc (c, 18.0f * s));
+    g.setColour (juce::Colour (0xffe7e9e5));
+    g.fillEllipse (RetroDrawing::disc (c, 14.0f * s));
+    g.setColour (juce::Colour (0xffb17a3e));
+    g.drawEllipse (RetroDrawing::disc (c, 10.0f * s), juce::jmax (1.4f * s, 0.7f));
+    g.setColour (juce::Colour (0xff263c4a));
+    g.fillEllipse (RetroDrawing::disc (c, 5.5f * s));
 }

@@ -99,6 +99,12 @@ private:
     void configureLfoTargetSwitch();
     void configurePatchBar();
     void readPanelStateProperties();
+
+    // Painting the deck and the instruments (DeckPainting.cpp, MeterPainting.cpp).
+    void drawTapeHead (juce::Graphics&, juce::Rectangle<float> bounds, bool isPlaybackHead) const;
+    void drawTapeReel (juce::Graphics&, juce::Point<float> centre, float radius, float angle) const;
+    void drawVuMeter (juce::Graphics&, juce::Rectangle<float> bounds, float level, const juce::String& label) const;
+    void drawSpringWindow (juce::Graphics&) const;
     void layOutTapeKnobs();
     void layOutTankSection();
     std::array<juce::Component*, 25> controlsWithRetroLook();

@@ -3,8 +3,12 @@
 
 #include "tests/editor/EditorTestFixture.h"
 
+#include "engine/ParameterIds.h"
+#include "state/StateKeys.h"
 #include "tests/support/ProgramRun.h"
 #include "tools/snapshot/PanelSnapshot.h"
+
+#include <cmath>
 
 namespace
 {
@@ -126,6 +130,36 @@ TEST_F (SnapshotToolTest, RendersThePanelAtTheChosenScaleWithTheChosenSettings)
     options = parseOk ({ "a.png", "--set", "hold=1" });
     ASSERT_TRUE (PanelSnapshot::render (options, picture).wasOk());
     EXPECT_GT (redness (picture, holdLamp), unlit + 60);
+}
+
+TEST_F (SnapshotToolTest, DrawsTheDeckOfAStateFileAndTheChosenLevels)
+{
+    // A saved state with the left reel moved 60 px left and a short delay at
+    // the start of its range (heads 22 px apart).
+    processor.setPanelProperty (StateKeys::leftReelOffset, -60.0);
+    setParameter (ParameterIds::delayMode, 0.0f);
+    setParameter (ParameterIds::delay, 0.01f);
+    juce::MemoryBlock blob;
+    processor.getStateInformation (blob);
+    const auto stateFile = home.path().getChildFile ("moved.state");
+    ASSERT_TRUE (stateFile.replaceWithData (blob.getData(), blob.getSize()));
+
+    juce::Image picture;
+    const auto options = parseOk ({ "a.png", "--state", stateFile.getFullPathName(), "--levels", "0,1", "--scale", "3" });
+    ASSERT_TRUE (PanelSnapshot::render (options, picture).wasOk());
+
+    const auto pixel = [&picture] (float x, float y) { return picture.getPixelAt ((int) (x * 3.0f), (int) (y * 3.0f)); };
+    const juce::Colour hubPin (0xff263c4a);
+    const juce::Colour needle (0xff8d241c);
+
+    EXPECT_EQ (pixel (176.0f, 157.0f), hubPin);           // moved left reel
+    EXPECT_EQ (pixel (524.0f, 157.0f), hubPin);           // right reel at home
+    EXPECT_EQ (pixel (369.0f, 224.8f), juce::Colour (0xffae693f));   // record head lamp
+    EXPECT_EQ (pixel (391.0f, 224.8f), juce::Colour (0xff5ea699));   // playback head lamp
+
+    // IN at rest, OUT at full scale.
+    EXPECT_EQ (pixel (145.0f + 12.0f * std::cos (-2.35f), 75.0f + 12.0f * std::sin (-2.35f)), needle);
+    EXPECT_EQ (pixel (615.0f + 12.0f * std::cos (-0.79f), 75.0f + 12.0f * std::sin (-0.79f)), needle);
 }
 
 TEST_F (SnapshotToolTest, ReportsAStateThatCannotBeApplied)

@@ -1,0 +1,184 @@
+// Pixel probes of the painted panel at points whose colour the design fixes,
+// the meters' needles as drawn, and painting at sizes below the margins.
+
+#include "tests/editor/EditorTestFixture.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+// Probes are taken from a picture painted at three times the panel's size, so
+// that thin lines and small discs have pixels they cover completely.
+constexpr float probeScale = 3.0f;
+
+::testing::AssertionResult colourNear (juce::Colour actual, juce::Colour expected, int tolerance)
+{
+    const auto near = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
+
+    if (near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed())
+        && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not "
+                                         << expected.toDisplayString (true) << " (tolerance " << tolerance << ")";
+}
+
+// The colour a linear gradient from `from` at p1 to `to` at p2 has at p.
+juce::Colour linearGradientAt (juce::Colour from, juce::Point<float> p1, juce::Colour to, juce::Point<float> p2,
+                               juce::Point<float> p)
+{
+    const auto d = p2 - p1;
+    const float t = ((p - p1).x * d.x + (p - p1).y * d.y) / (d.x * d.x + d.y * d.y);
+    return from.interpolatedWith (to, juce::jlimit (0.0f, 1.0f, t));
+}
+
+juce::Point<float> polar (juce::Point<float> c, float r, float theta)
+{
+    return { c.x + r * std::cos (theta), c.y + r * std::sin (theta) };
+}
+
+class DeckPaintingTest : public EditorTest
+{
+protected:
+    void SetUp() override { openEditor(); }
+
+    // The editor's own painting, without its child controls.
+    juce::Image paintPanel (float scale = probeScale)
+    {
+        const int w = juce::jmax (1, juce::roundToInt ((float) editor->getWidth() * scale));
+        const int h = juce::jmax (1, juce::roundToInt ((float) editor->getHeight() * scale));
+        juce::Image picture (juce::Image::ARGB, w, h, true);
+        juce::Graphics g (picture);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        editor->paint (g);
+        return picture;
+    }
+
+    // The pixel holding panel point p in a picture painted at probeScale.
+    static juce::Colour at (const juce::Image& picture, juce::Point<float> p)
+    {
+        return picture.getPixelAt ((int) std::floor (p.x * probeScale), (int) std::floor (p.y * probeScale));
+    }
+};
+
+TEST_F (DeckPaintingTest, FixedColoursShowWhereTheDesignPutsThem)
+{
+    const auto picture = paintPanel();
+    const auto [recordHead, playbackHead] = editor->getTapeHeadBounds();
+
+    const struct
+    {
+        const char* what;
+        juce::Point<float> where;
+        juce::Colour colour;
+        int tolerance;
+    } probes[] = {
+        { "left reel hub pin", { 236.0f, 157.0f }, juce::Colour (0xff263c4a), 1 },
+        { "right reel hub pin", { 524.0f, 157.0f }, juce::Colour (0xff263c4a), 1 },
+        { "record head lamp", { recordHead.getCentreX(), recordHead.getBottom() - 4.2f }, juce::Colour (0xffae693f), 1 },
+        { "playback head lamp", { playbackHead.getCentreX(), playbackHead.getBottom() - 4.2f },
+          juce::Colour (0xff5ea699), 1 },
+        { "panel screw socket", { 24.2f, 29.2f }, juce::Colour (0xff080d11), 1 },
+        { "panel screw head", { 29.1f, 29.1f },
+          linearGradientAt (juce::Colour (0xffe0e3e1), { 25.0f, 25.0f }, juce::Colour (0xff4c5a61), { 33.0f, 33.0f },
+                            { 29.17f, 29.17f }), 4 },
+        { "tank screw socket", { 45.0f - 4.8f, 581.2f }, juce::Colour (0xff080d11), 1 },
+        { "IN meter face", { 126.5f, 48.5f },
+          linearGradientAt (juce::Colour (0xfffff3cc), { 116.0f, 28.0f }, juce::Colour (0xffc9b98d), { 174.0f, 86.0f },
+                            { 126.5f, 48.5f }), 3 },
+        { "IN meter red 0 dB tick", polar ({ 145.0f, 75.0f }, 0.39f * 58.0f - 3.0f, -0.79f), juce::Colour (0xffa83425), 2 },
+        { "IN meter -9 dB tick", polar ({ 145.0f, 75.0f }, 0.39f * 58.0f - 3.0f, -2.35f + 1.56f * 0.75f),
+          juce::Colour (0xff493b2c), 2 },
+        { "OUT meter red -4.5 dB tick", polar ({ 615.0f, 75.0f }, 0.39f * 58.0f - 2.0f, -2.35f + 1.56f * 7.0f / 8.0f),
+          juce::Colour (0xffa83425), 2 },
+        // Between the window's vignette and its first scanline, 19.5 px above
+        // its centre: the glow of a silent tank at spring phase 0 (g = 0.58).
+        { "spring window background", { 441.0f, 584.5f },
+          juce::Colour (0xff102822)
+              .interpolatedWith (juce::Colour (0xff1d4435), 0.42f * 0.58f)
+              .interpolatedWith (juce::Colour (0xff020706), 19.5f / std::hypot (267.0f, 24.0f)), 3 },
+        { "window corner", { 2.0f, 2.0f }, juce::Colour (0xff080d12), 0 },
+    };
+
+    for (const auto& probe : probes)
+        EXPECT_TRUE (colourNear (at (picture, probe.where), probe.colour, probe.tolerance)) << probe.what;
+}
+
+TEST_F (DeckPaintingTest, TitlePlateCarriesTheProductNameInItsInk)
+{
+    const auto picture = paintPanel();
+    const juce::Colour ink (0xff172936);
+    int inked = 0;
+
+    // "OMBREVANE" is centred in (203, 24, 354, 44).
+    for (int y = (int) (24 * probeScale); y < (int) (68 * probeScale); ++y)
+        for (int x = (int) (203 * probeScale); x < (int) (557 * probeScale); ++x)
+            if (colourNear (picture.getPixelAt (x, y), ink, 2))
+                ++inked;
+
+    // Bold 30 px capitals cover well over a thousand pixels at this scale.
+    EXPECT_GT (inked, 1000);
+}
+
+TEST_F (DeckPaintingTest, NeedlesFollowTheLevelsAndRestOnBadOnes)
+{
+    const juce::Point<float> inPivot (145.0f, 75.0f);
+    const juce::Point<float> outPivot (615.0f, 75.0f);
+    const juce::Colour needle (0xff8d241c);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+
+    const struct
+    {
+        float level;
+        float angle;
+    } cases[] = {
+        { nan, -2.35f }, { -1.0f, -2.35f }, { std::pow (10.0f, -18.0f / 20.0f), -1.57f }, { 2.0f, -0.79f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.level);
+        processor.inputLevel.store (c.level);
+        processor.outputLevel.store (c.level);
+        const auto picture = paintPanel();
+
+        for (const auto pivot : { inPivot, outPivot })
+        {
+            EXPECT_TRUE (colourNear (at (picture, polar (pivot, 12.0f, c.angle)), needle, 2));
+            EXPECT_TRUE (colourNear (at (picture, polar (pivot, 17.0f, c.angle)), needle, 2));
+        }
+    }
+}
+
+TEST_F (DeckPaintingTest, SizesBelowTheMarginsDrawOnlyTheBackground)
+{
+    const juce::Colour background (0xff080d12);
+
+    const struct
+    {
+        int width;
+        int height;
+        juce::Rectangle<int> backgroundOnly;
+    } cases[] = {
+        { 20, 20, { 0, 0, 20, 20 } },
+        { 31, 31, { 0, 0, 22, 22 } },
+        // Tall and narrow: the hairline rows exist but have no length.
+        { 30, 300, { 0, 100, 22, 160 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+        editor->setSize (c.width, c.height);
+        const auto picture = paintPanel (1.0f);
+
+        for (int y = c.backgroundOnly.getY(); y < c.backgroundOnly.getBottom(); ++y)
+            for (int x = c.backgroundOnly.getX(); x < c.backgroundOnly.getRight(); ++x)
+                ASSERT_EQ (picture.getPixelAt (x, y), background) << x << ", " << y;
+    }
+
+    editor->setSize (0, 0);
+    EXPECT_EQ (paintPanel (1.0f).getWidth(), 1);   // painted without a crash
+}
+} // namespace
