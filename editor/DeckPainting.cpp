@@ -5,23 +5,31 @@
 
 #include "editor/LoopwrightAudioProcessorEditor.h"
 
+#include "editor/ClippedDrawing.h"
 #include "editor/PanelDrawing.h"
 #include "editor/RetroDrawing.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
 constexpr float upperTapeShadowDrop = 1.5f;
 constexpr float lowerTapeShadowDrop = 1.7f;
+constexpr float springFrameCorner = 7.0f;
 
 // Panel screws sit 29 px in from the corners; the right-hand pair stays at
 // the panel's design width.
+void drawScrew (juce::Graphics& g, juce::Point<float> centre)
+{
+    ClippedDrawing::within (g, RetroDrawing::disc (centre, 16.0f), [&] { PanelDrawing::drawScrew (g, centre); });
+}
+
 void drawPanelScrews (juce::Graphics& g, float height)
 {
     for (const auto centre : { juce::Point<float> (29.0f, 29.0f), juce::Point<float> (731.0f, 29.0f),
                                juce::Point<float> (29.0f, height - 29.0f), juce::Point<float> (731.0f, height - 29.0f) })
-        PanelDrawing::drawScrew (g, centre);
+        drawScrew (g, centre);
 }
 
 void drawTankScrews (juce::Graphics& g, juce::Rectangle<float> tank)
@@ -29,16 +37,25 @@ void drawTankScrews (juce::Graphics& g, juce::Rectangle<float> tank)
     const auto inner = tank.reduced (13.0f);
 
     for (const auto centre : { inner.getTopLeft(), inner.getTopRight(), inner.getBottomLeft(), inner.getBottomRight() })
-        PanelDrawing::drawScrew (g, centre);
+        drawScrew (g, centre);
 }
 
 // The two slots the heads ride in, left and right of the deck's centre.
+juce::Rectangle<float> headRailBounds (juce::Rectangle<float> deck)
+{
+    return { deck.getCentreX() - 174.0f, deck.getBottom() - 37.0f, 348.0f, 10.0f };
+}
+
 void drawHeadRail (juce::Graphics& g, juce::Rectangle<float> deck)
 {
-    const float top = deck.getBottom() - 37.0f;
+    const auto rail = headRailBounds (deck);
+    PanelDrawing::drawHeadRailSlot (g, rail.withWidth (172.0f));
+    PanelDrawing::drawHeadRailSlot (g, rail.withTrimmedLeft (176.0f));
+}
 
-    for (const float x : { deck.getCentreX() - 174.0f, deck.getCentreX() + 2.0f })
-        PanelDrawing::drawHeadRailSlot (g, { x, top, 172.0f, 10.0f });
+juce::Rectangle<float> titlePlateBounds (float width)
+{
+    return { (width - 354.0f) / 2.0f, 24.0f, 354.0f, 65.0f };
 }
 
 // Point at angle theta and distance r from c, (cos, sin) in screen coordinates.
@@ -69,41 +86,70 @@ void drawCircle (juce::Graphics& g, juce::Point<float> c, float radius, float th
 
 void LoopwrightAudioProcessorEditor::paint (juce::Graphics& g)
 {
+    using ClippedDrawing::within;
+
     const auto width = (float) getWidth();
     const auto height = (float) getHeight();
     const auto deck = getDeckState();
     const auto idler = DeckGeometry::loopIdlerCentre (deck);
     const auto [recordHead, playbackHead] = DeckGeometry::tapeHeadBounds (deck);
+    const auto springFrame = springWindowBounds.expanded (4.0f);
 
-    PanelDrawing::drawPanel (g, width, height);
-    drawPanelScrews (g, height);
-    PanelDrawing::drawTitlePlate (g, width);
+    {
+        // Everything up to the tank panel lies under the spring window's
+        // opaque frame there, so that part is left out until the window.
+        const juce::Graphics::ScopedSaveState underTheSpringWindow (g);
+        ClippedDrawing::excludeCoveredBy (g, springFrame, springFrameCorner);
 
-    drawVuMeter (g, inputMeterBounds, audioProcessor.inputLevel.load (std::memory_order_relaxed), "IN");
-    drawVuMeter (g, outputMeterBounds, audioProcessor.outputLevel.load (std::memory_order_relaxed), "OUT");
+        PanelDrawing::drawPanel (g, width, height);
+        drawPanelScrews (g, height);
+        within (g, titlePlateBounds (width).expanded (3.0f), [&] { PanelDrawing::drawTitlePlate (g, width); });
 
-    // The reel tracks stay at the reels' resting places whatever the offsets.
-    const float reelY = deckBounds.getY() + 63.0f;
-    PanelDrawing::drawReelTrack (g, { deckBounds.getX() + 96.0f, reelY });
-    PanelDrawing::drawReelTrack (g, { deckBounds.getRight() - 96.0f, reelY });
-    drawHeadRail (g, deckBounds);
+        const auto drawMeter = [&] (juce::Rectangle<float> bounds, float level, const char* label)
+        { within (g, bounds.expanded (5.0f), [&] { drawVuMeter (g, bounds, level, label); }); };
 
-    drawTapeHead (g, recordHead, false);
-    drawTapeHead (g, playbackHead, true);
+        drawMeter (inputMeterBounds, audioProcessor.inputLevel.load (std::memory_order_relaxed), "IN");
+        drawMeter (outputMeterBounds, audioProcessor.outputLevel.load (std::memory_order_relaxed), "OUT");
 
-    PanelDrawing::drawIdlerArm (g, DeckGeometry::idlerPivot (deckBounds), idler);
-    PanelDrawing::strokeTape (g, DeckGeometry::upperTapePath (deck), upperTapeShadowDrop);
-    PanelDrawing::strokeTape (g, DeckGeometry::lowerTapePath (deck), lowerTapeShadowDrop);
+        // The reel tracks stay at the reels' resting places whatever the offsets.
+        const float reelY = deckBounds.getY() + 63.0f;
 
-    // Reels and the idler wheel cover the tape's ends.
-    drawTapeReel (g, DeckGeometry::leftReelCentre (deck), DeckGeometry::reelRadius, leftReelAngle);
-    drawTapeReel (g, DeckGeometry::rightReelCentre (deck), DeckGeometry::reelRadius, rightReelAngle);
-    drawTapeReel (g, idler, DeckGeometry::idlerRadius, idlerAngle);
+        for (const auto centre : { juce::Point<float> (deckBounds.getX() + 96.0f, reelY),
+                                   juce::Point<float> (deckBounds.getRight() - 96.0f, reelY) })
+            within (g, PanelDrawing::reelTrackBounds (centre).expanded (6.0f),
+                    [&] { PanelDrawing::drawReelTrack (g, centre); });
 
-    PanelDrawing::drawTankPanel (g, tankPanelBounds);
-    drawSpringWindow (g);
-    PanelDrawing::drawTankLabelPlate (g, { tankPanelBounds.getX() + 22.0f, springWindowBounds.getCentreY() - 24.0f,
-                                           112.0f, 48.0f });
+        within (g, headRailBounds (deckBounds).expanded (5.0f), [&] { drawHeadRail (g, deckBounds); });
+        within (g, recordHead.expanded (4.0f), [&] { drawTapeHead (g, recordHead, false); });
+        within (g, playbackHead.expanded (4.0f), [&] { drawTapeHead (g, playbackHead, true); });
+
+        const auto pivot = DeckGeometry::idlerPivot (deckBounds);
+        within (g, juce::Rectangle<float> (pivot, idler).expanded (14.0f),
+                [&] { PanelDrawing::drawIdlerArm (g, pivot, idler); });
+
+        for (const auto& [tape, shadowDrop] : { std::pair (DeckGeometry::upperTapePath (deck), upperTapeShadowDrop),
+                                                std::pair (DeckGeometry::lowerTapePath (deck), lowerTapeShadowDrop) })
+            within (g, tape.getBounds().expanded (7.0f), [&] { PanelDrawing::strokeTape (g, tape, shadowDrop); });
+
+        // Reels and the idler wheel cover the tape's ends.
+        const auto drawReel = [&] (juce::Point<float> centre, float radius, float angle)
+        {
+            within (g, RetroDrawing::disc (centre, 2.0f * radius + 12.0f),
+                    [&] { drawTapeReel (g, centre, radius, angle); });
+        };
+
+        drawReel (DeckGeometry::leftReelCentre (deck), DeckGeometry::reelRadius, leftReelAngle);
+        drawReel (DeckGeometry::rightReelCentre (deck), DeckGeometry::reelRadius, rightReelAngle);
+        drawReel (idler, DeckGeometry::idlerRadius, idlerAngle);
+
+        within (g, tankPanelBounds.expanded (5.0f), [&] { PanelDrawing::drawTankPanel (g, tankPanelBounds); });
+    }
+
+    within (g, springFrame.expanded (2.0f), [&] { drawSpringWindow (g); });
+
+    const juce::Rectangle<float> labelPlate (tankPanelBounds.getX() + 22.0f, springWindowBounds.getCentreY() - 24.0f,
+                                             112.0f, 48.0f);
+    within (g, labelPlate.expanded (3.0f), [&] { PanelDrawing::drawTankLabelPlate (g, labelPlate); });
     drawTankScrews (g, tankPanelBounds);
 }
 

@@ -110,9 +110,14 @@ void drawTitlePlate (juce::Graphics& g, float width)
                 juce::Justification::centred, true);
 }
 
+juce::Rectangle<float> reelTrackBounds (juce::Point<float> restingCentre)
+{
+    return { restingCentre.x - 90.0f, restingCentre.y - 7.0f, 180.0f, 14.0f };
+}
+
 void drawReelTrack (juce::Graphics& g, juce::Point<float> c)
 {
-    const juce::Rectangle<float> r (c.x - 90.0f, c.y - 7.0f, 180.0f, 14.0f);
+    const auto r = reelTrackBounds (c);
 
     g.setColour (juce::Colour (0x80000000));
     g.fillRoundedRectangle (r.expanded (3.0f).translated (1.0f, 2.0f), 9.0f);

@@ -18,7 +18,9 @@ namespace PanelDrawing
     // The "OMBREVANE" plate, centred across the component's width.
     void drawTitlePlate (juce::Graphics&, float width);
 
-    // A reel's slotted track around its resting centre.
+    // A reel's slotted track around its resting centre, and the track's own
+    // rectangle (its shadow reaches 6 px further).
+    juce::Rectangle<float> reelTrackBounds (juce::Point<float> restingCentre);
     void drawReelTrack (juce::Graphics&, juce::Point<float> restingCentre);
 
     // One of the head rail's two slots.

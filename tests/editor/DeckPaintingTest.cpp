@@ -98,11 +98,23 @@ TEST_F (DeckPaintingTest, FixedColoursShowWhereTheDesignPutsThem)
           juce::Colour (0xff102822)
               .interpolatedWith (juce::Colour (0xff1d4435), 0.42f * 0.58f)
               .interpolatedWith (juce::Colour (0xff020706), 19.5f / std::hypot (267.0f, 24.0f)), 3 },
+        { "spring window frame", { 171.5f, 604.0f }, juce::Colour (0xff05080a), 0 },
         { "window corner", { 2.0f, 2.0f }, juce::Colour (0xff080d12), 0 },
     };
 
     for (const auto& probe : probes)
         EXPECT_TRUE (colourNear (at (picture, probe.where), probe.colour, probe.tolerance)) << probe.what;
+
+    // Every pixel is painted: nothing is left out under the parts drawn on top.
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    int unpainted = 0;
+
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if (pixels.getPixelColour (x, y).getAlpha() != 255)
+                ++unpainted;
+
+    EXPECT_EQ (unpainted, 0);
 }
 
 TEST_F (DeckPaintingTest, TitlePlateCarriesTheProductNameInItsInk)
