@@ -18,13 +18,13 @@ constexpr float upperTapeShadowDrop = 1.5f;
 constexpr float lowerTapeShadowDrop = 1.7f;
 constexpr float springFrameCorner = 7.0f;
 
-// Panel screws sit 29 px in from the corners; the right-hand pair stays at
-// the panel's design width.
 void drawScrew (juce::Graphics& g, juce::Point<float> centre)
 {
     ClippedDrawing::within (g, RetroDrawing::disc (centre, 16.0f), [&] { PanelDrawing::drawScrew (g, centre); });
 }
 
+// Panel screws sit 29 px in from the corners; the right-hand pair stays at
+// the panel's design width.
 void drawPanelScrews (juce::Graphics& g, float height)
 {
     for (const auto centre : { juce::Point<float> (29.0f, 29.0f), juce::Point<float> (731.0f, 29.0f),
