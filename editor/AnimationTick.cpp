@@ -3,4 +3,7 @@
 
 #include "editor/LoopwrightAudioProcessorEditor.h"
 
-void LoopwrightAudioProcessorEditor::timerCallback() {}
+void LoopwrightAudioProcessorEditor::timerCallback()
+{
+    followPresetNameInState();
+}

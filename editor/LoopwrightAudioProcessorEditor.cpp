@@ -188,11 +188,17 @@ void LoopwrightAudioProcessorEditor::configurePatchBar()
 void LoopwrightAudioProcessorEditor::readPanelStateProperties()
 {
     helperMessagesEnabled = (bool) audioProcessor.getPanelProperty (StateKeys::showHelperMessages, true);
+    readDeckOffsets();
+}
+
+// The reel offsets and the head pair's offset as stored in the state. The
+// stored head position may lie beyond what the current delay allows; the
+// panel clamps it but leaves the stored value alone until a head drag.
+void LoopwrightAudioProcessorEditor::readDeckOffsets()
+{
     leftReelOffset = readOffset (audioProcessor, StateKeys::leftReelOffset);
     rightReelOffset = readOffset (audioProcessor, StateKeys::rightReelOffset);
 
-    // The stored head position may lie beyond what the current delay allows;
-    // the panel clamps it but leaves the stored value alone until a head drag.
     const bool longMode = DelayModeRange::isLongMode (
         audioProcessor.parameters.getRawParameterValue (ParameterIds::delayMode)->load());
     const double delay = audioProcessor.parameters.getRawParameterValue (ParameterIds::delay)->load();

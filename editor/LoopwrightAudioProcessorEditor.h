@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <utility>
+#include <vector>
 
 // The front panel: a fixed 760 x 782 editor with the drawn tape deck, the
 // knobs, switches and lamps bound to the processor's parameters, and the
@@ -73,6 +74,11 @@ public:
     void navigatePreset (int direction);
     void showSavePresetDialog();
 
+    // Refreshes the patch label when the state's patch name is no longer the
+    // one it shows (a state restored from outside the patch bar). Called by
+    // the animation tick on the message thread.
+    void followPresetNameInState();
+
     // Help texts on or off for every control and the drawn deck.
     void setHelperMessagesEnabled (bool enabled);
 
@@ -99,6 +105,12 @@ private:
     void configureLfoTargetSwitch();
     void configurePatchBar();
     void readPanelStateProperties();
+    void readDeckOffsets();
+    void savePresetFromDialog (const juce::String& typedName);
+    std::vector<std::pair<juce::SettableTooltipClient*, juce::String>> controlHelpTexts();
+    // The deck's help text at a point in editor pixels; empty off the deck
+    // elements and while helper messages are off.
+    juce::String deckTooltipAt (juce::Point<float> position) const;
 
     // Painting the deck and the instruments (DeckPainting.cpp, MeterPainting.cpp).
     void drawTapeHead (juce::Graphics&, juce::Rectangle<float> bounds, bool isPlaybackHead) const;
@@ -141,6 +153,7 @@ private:
     juce::TextButton presetNextButton { ">" };
     juce::TextButton presetSaveButton { "SAVE" };
     juce::Array<juce::File> presetFiles;
+    juce::String presetNameOnLabel;   // the state's patch name at the last refresh
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     bool helperMessagesEnabled = true;
 

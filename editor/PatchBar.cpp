@@ -3,17 +3,122 @@
 
 #include "editor/LoopwrightAudioProcessorEditor.h"
 
+#include "state/PresetFiles.h"
+#include "state/StateKeys.h"
+
+namespace
+{
+// The label reads PATCH, two spaces, a hyphen, two spaces, then the name or
+// what went wrong with a save.
+constexpr const char* labelPrefix = "PATCH  -  ";
+constexpr const char* nameRequiredText = "PATCH  -  NAME REQUIRED";
+constexpr const char* saveErrorText = "PATCH  -  SAVE ERROR";
+
+// The file to load next from `files` (not empty). The current patch is the
+// last file whose name matches exactly, letter case included; from there the
+// list wraps round at both ends. Without a current patch in the list, ">"
+// starts at the first file and "<" at the last.
+int neighbourPresetIndex (const juce::Array<juce::File>& files, const juce::String& currentName, int direction)
+{
+    const int count = files.size();
+    int current = -1;
+
+    for (int i = 0; i < count; ++i)
+        if (PresetFiles::presetNameOf (files[i]) == currentName)
+            current = i;
+
+    if (current < 0)
+        return direction > 0 ? 0 : count - 1;
+
+    return ((current + direction) % count + count) % count;
+}
+} // namespace
+
 void LoopwrightAudioProcessorEditor::refreshPresetDisplay()
 {
     presetFiles = audioProcessor.getPresetFiles();
-    presetLabel.setText ("PATCH  -  " + audioProcessor.getCurrentPresetName().toUpperCase(),
-                         juce::dontSendNotification);
+    presetNameOnLabel = audioProcessor.getCurrentPresetName();
+    presetLabel.setText (labelPrefix + presetNameOnLabel.toUpperCase(), juce::dontSendNotification);
 
     const bool anyPatches = ! presetFiles.isEmpty();
     presetPrevButton.setEnabled (anyPatches);
     presetNextButton.setEnabled (anyPatches);
 }
 
-void LoopwrightAudioProcessorEditor::navigatePreset (int) {}
+// A state restored from outside the patch bar (the application's "Load a
+// saved state", a host session) may carry another patch name. The host may
+// restore on any thread, so nothing is told at that moment; instead the
+// animation tick compares the name on the label with the state's, which is
+// cheap, and refreshes the label only when they differ. An error text stays
+// until the name changes.
+void LoopwrightAudioProcessorEditor::followPresetNameInState()
+{
+    if (audioProcessor.getCurrentPresetName() != presetNameOnLabel)
+        refreshPresetDisplay();
+}
 
-void LoopwrightAudioProcessorEditor::showSavePresetDialog() {}
+void LoopwrightAudioProcessorEditor::navigatePreset (int direction)
+{
+    presetFiles = audioProcessor.getPresetFiles();
+
+    if (presetFiles.isEmpty())
+        return;
+
+    const int target = neighbourPresetIndex (presetFiles, audioProcessor.getCurrentPresetName(), direction);
+
+    // A file that has gone or is not a patch leaves everything as it was.
+    if (! audioProcessor.loadPresetFile (presetFiles[target]))
+        return;
+
+    updateDelayRange (false);
+
+    // The deck takes the patch's reels and head pair at once, so it shows
+    // what the next save writes.
+    readDeckOffsets();
+    setHelperMessagesEnabled ((bool) audioProcessor.getPanelProperty (StateKeys::showHelperMessages, true));
+    refreshPresetDisplay();
+    repaint();
+}
+
+void LoopwrightAudioProcessorEditor::showSavePresetDialog()
+{
+    const auto currentName = audioProcessor.getCurrentPresetName();
+    const auto proposedName = currentName == StateKeys::unsavedPresetName ? juce::String ("New Patch") : currentName;
+
+    auto* dialog = new juce::AlertWindow ("Save Ombrevane Patch", "Name this patch:",
+                                          juce::MessageBoxIconType::NoIcon, nullptr);
+    dialog->addTextEditor ("patchName", proposedName, "PATCH NAME", false);
+    dialog->addButton ("SAVE", 1, juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    // The dialog owns itself and may outlive the panel: a SAVE after the
+    // panel has closed does nothing.
+    juce::Component::SafePointer<LoopwrightAudioProcessorEditor> panel (this);
+    juce::Component::SafePointer<juce::AlertWindow> window (dialog);
+
+    dialog->enterModalState (true, juce::ModalCallbackFunction::create ([panel, window] (int result)
+    {
+        if (result != 1 || panel == nullptr || window == nullptr)
+            return;
+
+        panel->savePresetFromDialog (window->getTextEditorContents ("patchName"));
+    }), true);
+}
+
+void LoopwrightAudioProcessorEditor::savePresetFromDialog (const juce::String& typedName)
+{
+    switch (audioProcessor.savePresetNamed (typedName))
+    {
+        case LoopwrightAudioProcessor::PresetSaveResult::success:
+            refreshPresetDisplay();
+            break;
+
+        case LoopwrightAudioProcessor::PresetSaveResult::missingName:
+            presetLabel.setText (nameRequiredText, juce::dontSendNotification);
+            break;
+
+        case LoopwrightAudioProcessor::PresetSaveResult::saveFailed:
+            presetLabel.setText (saveErrorText, juce::dontSendNotification);
+            break;
+    }
+}

@@ -35,6 +35,8 @@ struct EditorInternals
     juce::TextButton& presetNextButton()      { return editor.presetNextButton; }
     juce::TextButton& presetSaveButton()      { return editor.presetSaveButton; }
     juce::TooltipWindow* tooltipWindow()      { return editor.tooltipWindow.get(); }
+    const juce::Array<juce::File>& presetFiles() const { return editor.presetFiles; }
+    juce::String deckTooltipAt (juce::Point<float> p) const { return editor.deckTooltipAt (p); }
     juce::LookAndFeel& retroLookAndFeel()     { return editor.retroLookAndFeel; }
 
     bool helperMessagesEnabled() const        { return editor.helperMessagesEnabled; }

@@ -6,12 +6,10 @@
 #include "state/PresetFiles.h"
 #include "state/StateKeys.h"
 #include "../support/ProcessorTestUtils.h"
+#include "../support/FileSizeLimit.h"
 #include "../support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <limits>
@@ -584,32 +582,6 @@ TEST_F (PresetLibraryTest, SavingOverAFolderOfThatNameFailsAndKeepsTheFolder)
 // ---------------------------------------------------------------------------
 // Interrupted writes: a file-size limit makes every write stop short, as a
 // full disk does, and applies to root as well.
-
-namespace
-{
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit (rlim_t bytes)
-    {
-        getrlimit (RLIMIT_FSIZE, &previous);
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);   // report EFBIG instead of killing the process
-        rlimit limited = previous;
-        limited.rlim_cur = bytes;
-        setrlimit (RLIMIT_FSIZE, &limited);
-    }
-
-    ~FileSizeLimit()
-    {
-        setrlimit (RLIMIT_FSIZE, &previous);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous {};
-    void (*previousHandler) (int) = nullptr;
-};
-} // namespace
 
 TEST_F (PresetLibraryTest, FailedOverwriteKeepsThePreviousFileWholeAndThePatchName)
 {

@@ -1,0 +1,287 @@
+// Help texts: every control's own text, the drawn deck's texts by position
+// on the live geometry, and the helper-messages switch.
+
+#include "tests/editor/EditorTestFixture.h"
+
+#include "state/StateKeys.h"
+
+#include <thread>
+
+namespace
+{
+// The en dash written as its UTF-8 bytes, so the expectations do not depend
+// on how this file is read.
+#define EN_DASH "\xe2\x80\x93"
+
+struct ControlText
+{
+    const char* name;
+    juce::Component& control;
+    juce::String text;
+};
+
+const char* const inputMeterText = "Input VU meter: shows the level entering the tape delay.";
+const char* const outputMeterText = "Output VU meter: shows the processed level leaving the tape delay.";
+const char* const springWindowText = "Spring tank window: the copper springs react to the signal feeding the reverb.";
+const char* const idlerText = "Loop idler: press and hold for a hidden tape-brake pitch dive; release to wind back up.";
+const char* const recordHeadText = "Record head: drag horizontally while the playback head stays fixed; spacing controls delay time.";
+const char* const playbackHeadText = "Playback head: drag horizontally while the record head stays fixed; spacing controls delay time.";
+const char* const leftReelText = "Before-head reel: drag left or right to reshape delay time, wow depth, and wow rate.";
+const char* const rightReelText = "After-head reel: drag left or right to reshape delay, regeneration, tone, and saturation.";
+
+juce::String tooltipOf (juce::Component& control)
+{
+    auto* client = dynamic_cast<juce::TooltipClient*> (&control);
+    return client != nullptr ? client->getTooltip() : juce::String ("<no tooltip client>");
+}
+
+class HelpTextsTest : public EditorTest
+{
+protected:
+    void SetUp() override { openEditor(); }
+
+    std::vector<ControlText> controls()
+    {
+        return {
+            { "TAPE LENGTH", ui->tapeKnob (0).slider, "Tape Length: sets the delay time within the selected Short or Long range." },
+            { "REGEN", ui->tapeKnob (1).slider, "Regen: controls how much delayed signal returns to the tape loop." },
+            { "MIX", ui->tapeKnob (2).slider, "Mix: blends the dry input with the delayed tape signal." },
+            { "TAPE TONE", ui->tapeKnob (3).slider, "Tape Tone: darkens or brightens each repeat in the feedback loop." },
+            { "SATURATION", ui->tapeKnob (4).slider, "Saturation: adds tape-style compression, warmth, and harmonic drive." },
+            { "WOW DEPTH", ui->tapeKnob (5).slider, "Wow Depth: sets the amount of slow tape-speed pitch movement." },
+            { "WOW RATE", ui->tapeKnob (6).slider, "Wow Rate: sets how quickly the tape-speed modulation cycles." },
+            { "TAPE SPEED", ui->tapeKnob (7).slider,
+              juce::String::fromUTF8 ("Tape Speed: 3.75" EN_DASH "15 ips; faster tape shortens and brightens delay while reducing wow.") },
+            { "REEL LFO", ui->reelLfoKnob().slider,
+              "Reel LFO: turn the knob for travel depth; push its centre lamp to switch the LFO on or off." },
+            { "REEL LFO push", ui->reelLfoPushButton(),
+              "Reel LFO Power: push the knob centre to switch automated reel movement on or off." },
+            { "LFO ASSIGN", ui->lfoTargetSwitch(),
+              "LFO Assign: sends automated reel travel to the left reel, both reels, or the right reel." },
+            { "INVERT", ui->invertLampButton(), "Invert: makes both assigned reels travel in opposite directions." },
+            { "EXCITE", ui->exciteKnob().slider,
+              "Excite: a Korvath-style vector control; raising it increases reverb input level and opens the input filter." },
+            { "TANK SIZE", ui->tankKnob (0).slider, "Tank Size: changes the spring lengths, resonance spacing, and decay time." },
+            { "DAMPING", ui->tankKnob (1).slider, "Damping: absorbs high frequencies for a darker tail and dims the spring shimmer." },
+            { "PRE-DELAY", ui->tankKnob (2).slider, "Pre-Delay: adds space between the tape signal and the spring excitation." },
+            { "SPRING MIX", ui->tankKnob (3).slider, "Spring Mix: blends the modeled spring tank with the tape-delay output." },
+            { "LEVEL", ui->tankKnob (4).slider, "Level: trims the spring tank output from -24 dB to +6 dB." },
+            { "HOLD LOOP", ui->holdLampButton(), "Hold Loop: stops new audio entering and sustains the captured tape loop." },
+            { "DELAY RANGE", ui->delayModeSwitch(),
+              juce::String::fromUTF8 ("Delay Range: switch left for 10 ms" EN_DASH "2 s or right for 2" EN_DASH "120 s.") },
+            { "TANK POWER", ui->reverbPowerSwitch(), "Tank Power: switches the modeled spring reverb off or on." },
+            { "TANK RANGE", ui->reverbRangeSwitch(),
+              "Tank Range: switch left for a tight short spring or right for a spacious long spring." },
+        };
+    }
+
+    // The control's text and that of every part of it the mouse can rest on
+    // (a knob's number box).
+    void expectTextEverywhereOn (const ControlText& row, const juce::String& expected)
+    {
+        SCOPED_TRACE (row.name);
+        EXPECT_EQ (tooltipOf (row.control), expected);
+
+        for (auto* part : row.control.getChildren())
+            if (dynamic_cast<juce::TooltipClient*> (part) != nullptr)
+                EXPECT_EQ (tooltipOf (*part), expected) << "part of the control";
+    }
+
+    void expectPatchBarTooltips()
+    {
+        EXPECT_EQ (ui->presetPrevButton().getTooltip(), "Load the previous saved patch.");
+        EXPECT_EQ (ui->presetNextButton().getTooltip(), "Load the next saved patch.");
+        EXPECT_EQ (ui->presetSaveButton().getTooltip(),
+                   "Save the current controls, reel positions, and tape-head position as a named patch.");
+    }
+
+    juce::String tipAt (juce::Point<float> p) { return ui->deckTooltipAt (p); }
+};
+} // namespace
+
+TEST_F (HelpTextsTest, EveryControlCarriesItsHelpText)
+{
+    for (const auto& row : controls())
+        expectTextEverywhereOn (row, row.text);
+
+    expectPatchBarTooltips();
+}
+
+TEST_F (HelpTextsTest, DashesOfTapeSpeedAndDelayRangeAreEnDashes)
+{
+    const auto tapeSpeed = ui->tapeKnob (7).slider.getTooltip();
+    EXPECT_EQ (tapeSpeed[16], (juce::juce_wchar) 0x2013) << tapeSpeed;
+    EXPECT_TRUE (tapeSpeed.startsWith ("Tape Speed: 3.75")) << tapeSpeed;
+    EXPECT_TRUE (tapeSpeed.substring (17).startsWith ("15 ips;")) << tapeSpeed;
+
+    const auto delayRange = ui->delayModeSwitch().getTooltip();
+    int dashes = 0;
+    for (auto c : delayRange)
+        dashes += c == 0x2013 ? 1 : 0;
+
+    EXPECT_EQ (dashes, 2) << delayRange;
+    EXPECT_FALSE (delayRange.containsChar ('-')) << delayRange;
+}
+
+TEST_F (HelpTextsTest, SwitchingHelperMessagesOffSilencesControlsAndDeckButNotThePatchBar)
+{
+    const auto reelCentre = editor->leftReelCentre();
+    ASSERT_EQ (tipAt (reelCentre), leftReelText);
+
+    editor->setHelperMessagesEnabled (false);
+
+    EXPECT_FALSE (ui->helperMessagesEnabled());
+    const auto stored = processor.parameters.state.getProperty (StateKeys::showHelperMessages);
+    EXPECT_TRUE (stored.isBool());
+    EXPECT_FALSE ((bool) stored);
+
+    for (const auto& row : controls())
+        expectTextEverywhereOn (row, {});
+
+    expectPatchBarTooltips();
+
+    for (auto p : { reelCentre, editor->getLoopIdlerCentre(), editor->getTapeHeadBounds().first.getCentre(),
+                    ui->inputMeterBounds().getCentre(), ui->springWindowBounds().getCentre() })
+        EXPECT_EQ (tipAt (p), "") << p.toString();
+
+    editor->setHelperMessagesEnabled (true);
+
+    EXPECT_TRUE ((bool) processor.parameters.state.getProperty (StateKeys::showHelperMessages));
+    for (const auto& row : controls())
+        expectTextEverywhereOn (row, row.text);
+    EXPECT_EQ (tipAt (reelCentre), leftReelText);
+}
+
+TEST_F (HelpTextsTest, OpeningThePanelRecordsTheSwitchItRead)
+{
+    EXPECT_TRUE ((bool) processor.parameters.state.getProperty (StateKeys::showHelperMessages, false));
+
+    processor.setPanelProperty (StateKeys::showHelperMessages, false);
+    openEditor();
+
+    EXPECT_FALSE (ui->helperMessagesEnabled());
+    EXPECT_EQ (ui->tapeKnob (0).slider.getTooltip(), "");
+    EXPECT_EQ (tipAt (editor->leftReelCentre()), "");
+    expectPatchBarTooltips();
+}
+
+// A state restored while the panel is open (from any thread) leaves the
+// switch as it is until the panel is next built or a patch is loaded.
+TEST_F (HelpTextsTest, RestoredStateDoesNotChangeTheSwitchOfAnOpenPanel)
+{
+    LoopwrightAudioProcessor other;
+    other.setPanelProperty (StateKeys::showHelperMessages, false);
+    juce::MemoryBlock blob;
+    other.getStateInformation (blob);
+
+    std::thread host ([&] { processor.setStateInformation (blob.getData(), (int) blob.getSize()); });
+    host.join();
+    editor->timerCallback();
+
+    EXPECT_TRUE (ui->helperMessagesEnabled());
+    EXPECT_EQ (ui->tapeKnob (1).slider.getTooltip(), "Regen: controls how much delayed signal returns to the tape loop.");
+
+    openEditor();
+    EXPECT_FALSE (ui->helperMessagesEnabled());
+}
+
+// Each deck element answers at its own place on the drawn deck; rectangles
+// hold their left and top edges but not their right and bottom ones, and the
+// round parts hold their rims.
+TEST_F (HelpTextsTest, DeckElementsAnswerWhereTheyAreDrawn)
+{
+    const auto in = ui->inputMeterBounds();
+    const auto out = ui->outputMeterBounds();
+    const auto spring = ui->springWindowBounds();
+    const auto idler = editor->getLoopIdlerCentre();
+    const auto [record, playback] = editor->getTapeHeadBounds();
+    const auto left = editor->leftReelCentre();
+    const auto right = editor->rightReelCentre();
+
+    // The farthest point straight below the idler's centre that is still
+    // within 26 px of it, and the first one beyond.
+    auto idlerRim = idler.translated (0.0f, 26.0f);
+    while (idlerRim.getDistanceFrom (idler) > 26.0f)
+        idlerRim.y = std::nextafter (idlerRim.y, idler.y);
+
+    struct Row
+    {
+        const char* where;
+        juce::Point<float> point;
+        juce::String expected;
+    };
+
+    const Row rows[] = {
+        { "IN meter, top-left corner", in.getTopLeft(), inputMeterText },
+        { "IN meter, just inside the bottom-right", in.getBottomRight() - juce::Point<float> (0.5f, 0.5f), inputMeterText },
+        { "IN meter, right edge", { in.getRight(), in.getCentreY() }, "" },
+        { "IN meter, bottom edge", { in.getCentreX(), in.getBottom() }, "" },
+        { "OUT meter, centre", out.getCentre(), outputMeterText },
+        { "OUT meter, right edge", { out.getRight(), out.getCentreY() }, "" },
+        { "OUT meter, bottom edge", { out.getCentreX(), out.getBottom() }, "" },
+        { "spring window, top-left corner", spring.getTopLeft(), springWindowText },
+        { "spring window, right edge", { spring.getRight(), spring.getCentreY() }, "" },
+        { "spring window, bottom edge", { spring.getCentreX(), spring.getBottom() }, "" },
+        { "idler, centre", idler, idlerText },
+        { "idler, 26 px below its centre", idlerRim, idlerText },
+        { "idler, 26.5 px below its centre", idler.translated (0.0f, 26.5f), "" },
+        { "record head, centre", record.getCentre(), recordHeadText },
+        { "record head, 5 px left of it", { record.getX() - 5.0f, record.getCentreY() }, recordHeadText },
+        { "record head, 5.5 px above it", { record.getCentreX(), record.getY() - 5.5f }, "" },
+        { "playback head, centre", playback.getCentre(), playbackHeadText },
+        { "playback head, just inside its margin below", { playback.getCentreX(), playback.getBottom() + 4.9f }, playbackHeadText },
+        { "playback head, on its margin's bottom edge", { playback.getCentreX(), playback.getBottom() + 5.0f }, "" },
+        { "left reel, centre", left, leftReelText },
+        { "left reel, 54 px left of its centre", left.translated (-54.0f, 0.0f), leftReelText },
+        { "left reel, 54.5 px left of its centre", left.translated (-54.5f, 0.0f), "" },
+        { "right reel, centre", right, rightReelText },
+        { "right reel, 54 px right of its centre", right.translated (54.0f, 0.0f), rightReelText },
+        { "right reel, 54.5 px right of its centre", right.translated (54.5f, 0.0f), "" },
+        { "between the meters", { 380.0f, 40.0f }, "" },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (tipAt (row.point), row.expected) << row.where << " at " << row.point.toString();
+}
+
+// Where parts overlap, the idler wins over a reel, the record head over the
+// playback head, and a head over a reel. The areas follow the geometry of
+// the moment: a reel pushed towards the idler, heads placed by the delay.
+TEST_F (HelpTextsTest, OverlappingPartsAnswerInTheirOrder)
+{
+    closeEditor();
+    processor.setPanelProperty (StateKeys::leftReelOffset, 90.0);    // both reels pushed in,
+    processor.setPanelProperty (StateKeys::rightReelOffset, -90.0);  // close round the idler
+    setParameter ("delayMode", 0.0f);
+    setParameter ("delay", 0.01f);   // shortest spacing: the heads overlap
+    openEditor();
+
+    const auto idler = editor->getLoopIdlerCentre();
+    const auto left = editor->leftReelCentre();
+    const auto [record, playback] = editor->getTapeHeadBounds();
+
+    const auto towardsReel = idler + (left - idler) * (20.0f / left.getDistanceFrom (idler));
+    ASSERT_LE (towardsReel.getDistanceFrom (left), 54.0f) << "the pushed reel reaches under the idler";
+    EXPECT_EQ (tipAt (towardsReel), idlerText);
+
+    const auto reelSideOfIdler = idler + (left - idler) * (30.0f / left.getDistanceFrom (idler));
+    ASSERT_LE (reelSideOfIdler.getDistanceFrom (left), 54.0f);
+    EXPECT_EQ (tipAt (reelSideOfIdler), leftReelText);
+
+    const juce::Point<float> betweenHeads { (record.getRight() + playback.getX()) / 2.0f, record.getCentreY() };
+    ASSERT_TRUE (record.contains (betweenHeads) && playback.contains (betweenHeads)) << "the heads overlap";
+    EXPECT_EQ (tipAt (betweenHeads), recordHeadText);
+
+    // The longest spacing puts the record head beside the left reel at home.
+    closeEditor();
+    processor.setPanelProperty (StateKeys::leftReelOffset, 0.0);
+    processor.setPanelProperty (StateKeys::rightReelOffset, 0.0);
+    setParameter ("delayMode", 1.0f);
+    setParameter ("delay", 120.0f);
+    openEditor();
+
+    const auto [farRecord, farPlayback] = editor->getTapeHeadBounds();
+    const juce::Point<float> headEdge { farRecord.getRight() + 4.0f, farRecord.getY() - 4.0f };
+    ASSERT_LE (headEdge.getDistanceFrom (editor->leftReelCentre()), 54.0f) << "the reel reaches the head's margin";
+    EXPECT_EQ (tipAt (headEdge), recordHeadText);
+}
