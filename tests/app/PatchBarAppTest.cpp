@@ -1,0 +1,131 @@
+// The patch bar under the real pointer and keyboard: stepping to a patch with
+// ">" and saving the panel under a typed name through the save dialog. What
+// happened is read from the patch folder and from the state the application
+// stores at quit.
+
+#include "StandaloneAppFixture.h"
+
+#include <map>
+
+namespace
+{
+// Centres of the patch bar's ">" and SAVE buttons in editor pixels.
+constexpr float nextButtonX = 461.0f, nextButtonY = 73.0f;
+constexpr float saveButtonX = 511.0f, saveButtonY = 73.0f;
+
+constexpr auto dialogTimeout = 20s;
+constexpr auto saveTimeout = 20s;
+
+std::map<std::string, float> parameterValues (const LoopwrightAudioProcessor& processor)
+{
+    std::map<std::string, float> values;
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            values[ranged->getParameterID().toStdString()] = ProcessorTestUtils::parameterValue (processor, ranged->getParameterID());
+    return values;
+}
+
+std::map<std::string, float> parameterValuesInPatch (const juce::File& file)
+{
+    LoopwrightAudioProcessor reader;
+    EXPECT_TRUE (reader.loadPresetFile (file)) << file.getFullPathName();
+    return parameterValues (reader);
+}
+
+class StandaloneAppPatchBarTest : public StandaloneAppTest
+{
+protected:
+    juce::File patchFolder() const
+    {
+        return juce::File (home().string()).getChildFile ("Library/Application Support/Ombrevane/Presets");
+    }
+
+    void launchWithInputLive (X11WindowProbe::Window& window)
+    {
+        AppSettingsFile::Seed seed;
+        seed.muteInput = false;
+        AppSettingsFile::write (settingsFile(), seed);
+
+        launchApp();
+        ASSERT_NO_FATAL_FAILURE (waitForMainWindow (window));
+    }
+
+    void click (const X11WindowProbe::Window& window, float x, float y)
+    {
+        input().click (editorPointOnScreen (window, x, y));
+    }
+
+    // The state the application stored at quit.
+    std::unique_ptr<LoopwrightAudioProcessor> quitAndReadStoredState (const X11WindowProbe::Window& window)
+    {
+        int exitStatus = -1;
+        quitApp (QuitMethod::terminateSignal, window, exitStatus);
+        EXPECT_TRUE (exitedNormally (exitStatus)) << describeStatus (exitStatus);
+
+        const auto settings = AppSettingsFile::read (settingsFile());
+        return settings != nullptr ? processorRestoredFrom (settings->getValue ("filterState")) : nullptr;
+    }
+};
+} // namespace
+
+// From a first start (no patch current), ">" loads the first factory patch.
+TEST_F (StandaloneAppPatchBarTest, NextArrowLoadsTheFirstPatch)
+{
+    X11WindowProbe::Window window;
+    ASSERT_NO_FATAL_FAILURE (launchWithInputLive (window));
+
+    click (window, nextButtonX, nextButtonY);
+
+    const auto stored = quitAndReadStoredState (window);
+    ASSERT_NE (stored, nullptr) << "no state stored at quit";
+
+    EXPECT_EQ (stored->getCurrentPresetName(), "01 - Silver Slap");
+    EXPECT_EQ (parameterValues (*stored), parameterValuesInPatch (patchFolder().getChildFile ("01 - Silver Slap.lwtp")));
+    EXPECT_FLOAT_EQ (ProcessorTestUtils::parameterValue (*stored, "delay"), 0.135f);
+    EXPECT_FLOAT_EQ (ProcessorTestUtils::parameterValue (*stored, "tone"), 13500.0f);
+}
+
+// SAVE opens the dialog; the name typed over the proposed one and Return
+// write the patch with the panel's values, and it becomes the current patch.
+TEST_F (StandaloneAppPatchBarTest, SaveWritesThePatchUnderTheTypedName)
+{
+    X11WindowProbe::Window window;
+    ASSERT_NO_FATAL_FAILURE (launchWithInputLive (window));
+
+    click (window, nextButtonX, nextButtonY);   // values that are not the defaults
+    click (window, saveButtonX, saveButtonY);
+
+    std::optional<X11WindowProbe::Window> dialog;
+    const bool dialogShown = waitUntil ([&] { dialog = screen->findShownWindow ("Save Ombrevane Patch"); return dialog.has_value(); },
+                                        dialogTimeout, 100ms);
+    ASSERT_TRUE (dialogShown) << "no window titled \"Save Ombrevane Patch\"";
+
+    // Without a window manager nothing hands the new window the keyboard, so
+    // the user clicks into the name field, as they would on any desktop where
+    // the field had not taken the keys. The dialog lays out its single field
+    // above the row of buttons: its middle lies 41 px plus a button's height
+    // (40 px) above the dialog's bottom edge, across the middle.
+    input().click ({ dialog->x + dialog->width / 2, dialog->y + dialog->height - 41 - 40 });
+    std::this_thread::sleep_for (inputSettleTime);
+
+    // The proposed name is the loaded patch's; clear it, type the new one.
+    input().pressKey ("End");
+    for (int i = 0; i < 20; ++i)
+        input().pressKey ("BackSpace");
+    input().typeText ("Tape Echo 7");
+    input().pressKey ("Return");
+
+    const auto file = patchFolder().getChildFile ("Tape Echo 7.lwtp");
+    EXPECT_TRUE (waitUntil ([&] { return file.existsAsFile(); }, saveTimeout, 100ms)) << "no patch file written";
+    EXPECT_TRUE (waitUntil ([&] { return ! screen->findShownWindow ("Save Ombrevane Patch").has_value(); },
+                            dialogTimeout, 100ms)) << "the dialog stayed open";
+
+    const auto stored = quitAndReadStoredState (window);
+    ASSERT_NE (stored, nullptr) << "no state stored at quit";
+
+    EXPECT_EQ (stored->getCurrentPresetName(), "Tape Echo 7");
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_EQ (parameterValuesInPatch (file), parameterValues (*stored));
+    EXPECT_FLOAT_EQ (ProcessorTestUtils::parameterValue (*stored, "delay"), 0.135f);
+    EXPECT_TRUE (patchFolder().getChildFile ("01 - Silver Slap.lwtp").existsAsFile());
+}
