@@ -91,6 +91,8 @@ LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioP
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
     setHelperMessagesEnabled (helperMessagesEnabled);
 
+    // paint() fills every pixel, so nothing behind the panel is painted first.
+    setOpaque (true);
     setSize (760, 782);
     startTimerHz (30);
 }
