@@ -159,4 +159,27 @@ juce::Path lowerTapePath (const DeckState& s)
                   rx + 33.48f, ry + 42.12f + 0.28f * f.f3);
     return path;
 }
+juce::Line<float> tapeSpan (const DeckState& s, int span)
+{
+    const auto left = leftReelCentre (s);
+    const auto right = rightReelCentre (s);
+    const auto idler = loopIdlerCentre (s);
+    const auto [record, playback] = tapeHeadBounds (s);
+    const float hy = record.getCentreY() - tapeAboveHeadCentre;
+
+    const juce::Point<float> idlerLeft { idler.x - 12.96f, idler.y + 12.96f };
+    const juce::Point<float> idlerRight { idler.x + 12.96f, idler.y + 12.96f };
+    const juce::Point<float> recordTape { record.getCentreX(), hy };
+    const juce::Point<float> playbackTape { playback.getCentreX(), hy };
+
+    switch (span)
+    {
+        case 1:  return { idlerLeft, { left.x + 25.92f, left.y - 46.44f } };
+        case 2:  return { { right.x - 25.92f, right.y - 46.44f }, idlerRight };
+        case 3:  return { { left.x - 33.48f, left.y + 42.12f }, recordTape };
+        case 4:  return { recordTape, playbackTape };
+        case 5:  return { playbackTape, { right.x + 33.48f, right.y + 42.12f } };
+        default: return {};
+    }
+}
 } // namespace DeckGeometry

@@ -26,6 +26,8 @@
 //                      left reel
 //   lowerTapePath      the tape from the left reel across both heads to the
 //                      right reel
+//   tapeSpan           the straight line a tape span (1 to 5) is grabbed by
+//                      for a pluck, between its two ends
 namespace DeckGeometry
 {
     inline constexpr float reelRadius = 54.0f;
@@ -72,4 +74,12 @@ namespace DeckGeometry
 
     juce::Path upperTapePath (const DeckState&);
     juce::Path lowerTapePath (const DeckState&);
+
+    // Tape spans: 1 upper left (idler to left reel), 2 upper right (right reel
+    // to idler), 3 lower left (left reel to record head), 4 between the heads,
+    // 5 lower right (playback head to right reel). The ends are where the
+    // tape leaves a reel, the idler or a head, without flutter or pluck; a
+    // span outside 1 to 5 is an empty line at the origin.
+    inline constexpr int tapeSpanCount = 5;
+    juce::Line<float> tapeSpan (const DeckState&, int span);
 }

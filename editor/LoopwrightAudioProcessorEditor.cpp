@@ -6,10 +6,10 @@
 
 #include "editor/DelayModeRange.h"
 #include "editor/PanelColours.h"
+#include "editor/PanelProperties.h"
 #include "engine/ParameterIds.h"
 #include "state/StateKeys.h"
 
-#include <cmath>
 
 namespace
 {
@@ -34,13 +34,6 @@ const KnobBinding tankKnobBindings[] = {
 
 constexpr int tooltipDelayMs = 650;
 
-// A deck offset stored in the state, in pixels; absent or not a finite
-// number (a damaged state file) reads as 0.
-float readOffset (const LoopwrightAudioProcessor& processor, const juce::Identifier& key)
-{
-    const auto value = (float) (double) processor.getPanelProperty (key, 0.0);
-    return std::isfinite (value) ? value : 0.0f;
-}
 } // namespace
 
 LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioProcessor& p)
@@ -99,9 +92,11 @@ LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioP
 
 LoopwrightAudioProcessorEditor::~LoopwrightAudioProcessorEditor()
 {
-    // A brake or pluck held while the panel closes must not stay on in the audio.
+    // A brake or pluck held while the panel closes must not stay on in the
+    // audio, and a drag cut short must not leave the host inside a gesture.
     audioProcessor.tapeBrakeAmount.store (0.0f, std::memory_order_relaxed);
     audioProcessor.tapePluckTarget.store (0.0f, std::memory_order_relaxed);
+    endDeckGesture();
 
     tooltipWindow.reset();
 
@@ -198,14 +193,14 @@ void LoopwrightAudioProcessorEditor::readPanelStateProperties()
 // panel clamps it but leaves the stored value alone until a head drag.
 void LoopwrightAudioProcessorEditor::readDeckOffsets()
 {
-    leftReelOffset = readOffset (audioProcessor, StateKeys::leftReelOffset);
-    rightReelOffset = readOffset (audioProcessor, StateKeys::rightReelOffset);
+    leftReelOffset = PanelProperties::readOffset (audioProcessor, StateKeys::leftReelOffset, 0.0f);
+    rightReelOffset = PanelProperties::readOffset (audioProcessor, StateKeys::rightReelOffset, 0.0f);
 
     const bool longMode = DelayModeRange::isLongMode (
         audioProcessor.parameters.getRawParameterValue (ParameterIds::delayMode)->load());
     const double delay = audioProcessor.parameters.getRawParameterValue (ParameterIds::delay)->load();
     const float limit = DelayModeRange::headTravelLimit (DelayModeRange::headSpacing (delay, longMode));
-    const auto storedHeadOffset = readOffset (audioProcessor, StateKeys::headCenterOffset);
+    const auto storedHeadOffset = PanelProperties::readOffset (audioProcessor, StateKeys::headCenterOffset, 0.0f);
     headCenterOffset = juce::jlimit (-limit, limit, storedHeadOffset);
 }
 

@@ -82,6 +82,10 @@ public:
     // Help texts on or off for every control and the drawn deck.
     void setHelperMessagesEnabled (bool enabled);
 
+    // Sets the delay from the current reel spread, relative to the spread and
+    // the delay at the press of a reel drag.
+    void updateDelayFromReelSpread();
+
     // Deck geometry at this moment (DeckGeometry.h, EditorDeckGeometry.cpp):
     // painting, the deck gestures and the deck tooltips all place the deck
     // through these, so every part is hit where it is drawn.
@@ -120,6 +124,28 @@ private:
     void layOutTapeKnobs();
     void layOutTankSection();
     std::array<juce::Component*, 25> controlsWithRetroLook();
+
+    // Deck gestures (DeckGestures.cpp).
+    void startHeadDrag (int head, float mouseX);
+    void startReelDrag (int reel, float mouseX);
+    void startTapePluck (int span, float mouseY);
+    void dragHead (float mouseX);
+    void dragReel (float mouseX);
+    void releaseDeck();
+    void beginDeckGesture();
+    void endDeckGesture();
+    void setDelayInModeRange (float delayNorm);
+    void repaintDeckRegion();
+
+    // Animation tick (AnimationTick.cpp).
+    void readReelOffsetsFromState();
+    void advanceTapeBrake();
+    void advanceTapePluck();
+    void advanceSpringWindow();
+    void advanceReelLfo();
+    void repaintAnimatedRegions();
+    void repaintAround (juce::Rectangle<float> area, int marginX, int marginY);
+    float rawParameterValue (const char* parameterID) const;
 
     LoopwrightAudioProcessor& audioProcessor;
     RetroLookAndFeel retroLookAndFeel;

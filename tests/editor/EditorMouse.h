@@ -1,0 +1,55 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Presses, drags and releases the left button on a component with real
+// juce::MouseEvents, at positions in the component's own pixels, the way
+// JUCE delivers them: one press, any number of drag events, one release.
+class EditorMouse
+{
+public:
+    explicit EditorMouse (juce::Component& c) : component (c) {}
+
+    void press (juce::Point<float> position)
+    {
+        downPosition = position;
+        downTime = juce::Time::getCurrentTime();
+        lastPosition = position;
+        component.mouseDown (event (position, juce::ModifierKeys::leftButtonModifier, false));
+    }
+
+    void dragTo (juce::Point<float> position)
+    {
+        lastPosition = position;
+        component.mouseDrag (event (position, juce::ModifierKeys::leftButtonModifier, true));
+    }
+
+    void dragBy (float dx, float dy) { dragTo (lastPosition + juce::Point<float> (dx, dy)); }
+
+    void release()
+    {
+        component.mouseUp (event (lastPosition, juce::ModifierKeys(), lastPosition != downPosition));
+    }
+
+    // A whole gesture: press, drag by (dx, dy) in one event, release.
+    void drag (juce::Point<float> from, float dx, float dy)
+    {
+        press (from);
+        dragBy (dx, dy);
+        release();
+    }
+
+private:
+    juce::MouseEvent event (juce::Point<float> position, juce::ModifierKeys buttons, bool dragged) const
+    {
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, buttons,
+                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                 juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                 juce::MouseInputSource::defaultTiltY, &component, &component,
+                                 juce::Time::getCurrentTime(), downPosition, downTime, 1, dragged);
+    }
+
+    juce::Component& component;
+    juce::Point<float> downPosition, lastPosition;
+    juce::Time downTime;
+};
