@@ -5,7 +5,7 @@
 
 #include "editor/DeckAnimation.h"
 #include "state/StateKeys.h"
-#include "tests/editor/EditorMouse.h"
+#include "tools/snapshot/EditorMouse.h"
 #include "tests/editor/EditorTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "editor/DeckHitTest.h"
 #include "editor/DelayModeRange.h"
 #include "state/StateKeys.h"
-#include "tests/editor/EditorMouse.h"
+#include "tools/snapshot/EditorMouse.h"
 #include "tests/editor/EditorTestFixture.h"
 #include "tests/editor/HostGestureLog.h"
 

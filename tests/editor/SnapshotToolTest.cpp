@@ -77,6 +77,14 @@ TEST_F (SnapshotToolTest, ParsesEveryOption)
     EXPECT_EQ (full.shared.settings[1].id, "hold");
 
     EXPECT_TRUE (parseOk ({ "--help" }).showHelp);
+
+    EXPECT_FALSE (defaults.holdIdler);
+    EXPECT_EQ (defaults.pluckSpan, 0);
+    EXPECT_TRUE (parseOk ({ "a.png", "--hold-idler" }).holdIdler);
+
+    const auto plucked = parseOk ({ "a.png", "--pluck", "3,-0.5" });
+    EXPECT_EQ (plucked.pluckSpan, 3);
+    EXPECT_EQ (plucked.pluckPull, -0.5f);
 }
 
 TEST_F (SnapshotToolTest, RejectsBadArgumentsWithAReason)
@@ -98,6 +106,12 @@ TEST_F (SnapshotToolTest, RejectsBadArgumentsWithAReason)
         { { "a.png", "--scale", "nan" }, "--scale" },
         { { "a.png", "--zoom", "2" }, "unknown option" },
         { { "a.png", "--set", "mix" }, "ID=VALUE" },
+        { { "a.png", "--pluck", "6,0.5" }, "SPAN,PULL" },
+        { { "a.png", "--pluck", "2.5,0.5" }, "SPAN,PULL" },
+        { { "a.png", "--pluck", "2,1.5" }, "SPAN,PULL" },
+        { { "a.png", "--pluck", "2,nan" }, "SPAN,PULL" },
+        { { "a.png", "--pluck", "2" }, "SPAN,PULL" },
+        { { "a.png", "--hold-idler", "--pluck", "2,1" }, "cannot be combined" },
     };
 
     for (const auto& c : cases)
@@ -160,6 +174,52 @@ TEST_F (SnapshotToolTest, DrawsTheDeckOfAStateFileAndTheChosenLevels)
     // IN at rest, OUT at full scale.
     EXPECT_EQ (pixel (145.0f + 12.0f * std::cos (-2.35f), 75.0f + 12.0f * std::sin (-2.35f)), needle);
     EXPECT_EQ (pixel (615.0f + 12.0f * std::cos (-0.79f), 75.0f + 12.0f * std::sin (-0.79f)), needle);
+}
+
+// Where two pictures differ, as one rectangle; empty when they are the same.
+juce::Rectangle<int> areaThatDiffers (const juce::Image& a, const juce::Image& b)
+{
+    juce::Rectangle<int> area;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                area = area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : area.getUnion ({ x, y, 1, 1 });
+
+    return area;
+}
+
+// The idler held or a span plucked through the ticks changes the deck and
+// nothing else: the rest of the panel animates the same either way.
+TEST_F (SnapshotToolTest, PicturesTheTapeBrakeAndAPluckedSpanOnTheDeckAlone)
+{
+    juce::Image still, braked, plucked;
+    ASSERT_TRUE (PanelSnapshot::render (parseOk ({ "a.png", "--ticks", "60" }), still).wasOk());
+    ASSERT_TRUE (PanelSnapshot::render (parseOk ({ "a.png", "--ticks", "60", "--hold-idler" }), braked).wasOk());
+    ASSERT_TRUE (PanelSnapshot::render (parseOk ({ "a.png", "--ticks", "60", "--pluck", "4,1" }), plucked).wasOk());
+
+    const juce::Rectangle<int> deckBand (40, 86, 680, 174);
+    const auto brakeArea = areaThatDiffers (still, braked);
+    EXPECT_FALSE (brakeArea.isEmpty());
+    EXPECT_TRUE (deckBand.contains (brakeArea)) << brakeArea.toString();
+
+    // Only the tape between the heads moves: its middle bows 12 px down (the
+    // curve's control point goes down 24 px).
+    const auto pluckArea = areaThatDiffers (still, plucked);
+    EXPECT_FALSE (pluckArea.isEmpty());
+    EXPECT_TRUE (juce::Rectangle<int> (260, 200, 240, 60).contains (pluckArea)) << pluckArea.toString();
+    EXPECT_GT (pluckArea.getBottom(), 226);
+}
+
+TEST_F (SnapshotToolTest, ReportsASpanThatCannotBeGrabbed)
+{
+    // At the shortest delay the heads sit 22 px apart and cover the tape
+    // between them.
+    juce::Image picture;
+    const auto result = PanelSnapshot::render (
+        parseOk ({ "a.png", "--set", "delayMode=0", "--set", "delay=0.01", "--pluck", "4,1" }), picture);
+    EXPECT_TRUE (result.failed());
+    EXPECT_TRUE (result.getErrorMessage().contains ("tape span 4")) << result.getErrorMessage();
 }
 
 TEST_F (SnapshotToolTest, ReportsAStateThatCannotBeApplied)

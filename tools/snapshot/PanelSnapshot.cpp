@@ -1,8 +1,62 @@
 #include "tools/snapshot/PanelSnapshot.h"
 
+#include "editor/DeckGestureLaws.h"
+#include "editor/DeckHitTest.h"
 #include "editor/LoopwrightAudioProcessorEditor.h"
 #include "state/AtomicFile.h"
 #include "tools/common/SharedOptionsApplier.h"
+#include "tools/snapshot/EditorMouse.h"
+
+#include <optional>
+
+namespace
+{
+// A point of tape span `span` where a press takes hold of that span and not
+// of a head, reel or the idler drawn over it: its middle if possible, else
+// the nearest point towards either end that is free.
+std::optional<juce::Point<float>> grabPointOnTapeSpan (const LoopwrightAudioProcessorEditor& editor, int span)
+{
+    const auto deck = editor.getDeckState();
+    const auto line = DeckGeometry::tapeSpan (deck, span);
+
+    for (int step = 0; step <= 8; ++step)
+    {
+        for (const float side : { 1.0f, -1.0f })
+        {
+            const auto point = line.getPointAlongLineProportionally (0.5f + side * 0.05f * (float) step);
+            const auto hit = DeckHitTest::find (deck, point);
+
+            if (hit.part == DeckHitTest::Part::tapeSpan && hit.tapeSpan == span)
+                return point;
+        }
+    }
+
+    return std::nullopt;
+}
+
+// Holds the idler or a tape span with the pointer, as the options ask.
+juce::Result pressDeck (const SnapshotOptions& options, const LoopwrightAudioProcessorEditor& editor, EditorMouse& mouse)
+{
+    if (options.holdIdler)
+    {
+        mouse.press (editor.getLoopIdlerCentre());
+        return juce::Result::ok();
+    }
+
+    if (options.pluckSpan == 0)
+        return juce::Result::ok();
+
+    const auto point = grabPointOnTapeSpan (editor, options.pluckSpan);
+
+    if (! point.has_value())
+        return juce::Result::fail ("tape span " + juce::String (options.pluckSpan)
+                                   + " cannot be grabbed here: the heads, a reel or the idler cover all of it");
+
+    mouse.press (*point);
+    mouse.dragBy (0.0f, options.pluckPull * DeckGestureLaws::pluckPullForFull);
+    return juce::Result::ok();
+}
+} // namespace
 
 namespace PanelSnapshot
 {
@@ -17,6 +71,10 @@ juce::Result render (const SnapshotOptions& options, juce::Image& picture)
     processor.outputLevel.store (options.outputLevel);
 
     LoopwrightAudioProcessorEditor editor (processor);
+    EditorMouse mouse (editor);
+
+    if (const auto pressed = pressDeck (options, editor, mouse); pressed.failed())
+        return pressed;
 
     // The tick is driven by hand: no message loop runs here, so the editor's
     // own timer never fires.
@@ -24,6 +82,10 @@ juce::Result render (const SnapshotOptions& options, juce::Image& picture)
         editor.timerCallback();
 
     picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, options.scale);
+
+    if (options.holdIdler || options.pluckSpan != 0)
+        mouse.release();
+
     return juce::Result::ok();
 }
 

@@ -64,6 +64,25 @@ bool parseScale (const juce::String& text, SnapshotOptions& options, juce::Strin
     return true;
 }
 
+bool parsePluck (const juce::String& text, SnapshotOptions& options, juce::String& error)
+{
+    const auto parts = juce::StringArray::fromTokens (text, ",", {});
+    double span = 0.0, pull = 0.0;
+
+    if (parts.size() != 2 || ! SharedOptionParser::parseNumber (parts[0].trim(), span)
+        || ! SharedOptionParser::parseNumber (parts[1].trim(), pull)
+        || span < 1.0 || span > 5.0 || std::floor (span) != span || ! (pull >= -1.0 && pull <= 1.0))
+    {
+        error = "--pluck expects SPAN,PULL with a tape span from 1 to 5 and a pull from -1 to 1 (e.g. 4,0.8), got \""
+                + text + "\"";
+        return false;
+    }
+
+    options.pluckSpan = (int) span;
+    options.pluckPull = (float) pull;
+    return true;
+}
+
 bool setOutputPath (const juce::String& argument, SnapshotOptions& options, juce::String& error)
 {
     if (options.outputPath.isNotEmpty())
@@ -104,6 +123,15 @@ bool parseToolArgument (const juce::StringArray& args, int& index, SnapshotOptio
     if (option.name == "--scale")
         return OptionArguments::takeValue (args, index, option, "S", value, error) && parseScale (value, options, error);
 
+    if (argument == "--hold-idler")
+    {
+        options.holdIdler = true;
+        return true;
+    }
+
+    if (option.name == "--pluck")
+        return OptionArguments::takeValue (args, index, option, "SPAN,PULL", value, error) && parsePluck (value, options, error);
+
     if (argument.startsWith ("-"))
     {
         error = "unknown option \"" + argument + "\"";
@@ -135,13 +163,20 @@ bool parse (const juce::StringArray& args, SnapshotOptions& options, juce::Strin
         return false;
     }
 
+    if (options.holdIdler && options.pluckSpan != 0)
+    {
+        error = "--hold-idler and --pluck cannot be combined: the pointer holds one part of the deck at a time";
+        return false;
+    }
+
     return true;
 }
 
 juce::String usage()
 {
     return "usage: ombrevane-snapshot OUTPUT.png [--state FILE] [--patch NAME|FILE] [--set ID=VALUE]...\n"
-           "                          [--levels IN,OUT] [--ticks N] [--scale S]\n";
+           "                          [--levels IN,OUT] [--ticks N] [--scale S]\n"
+           "                          [--hold-idler | --pluck SPAN,PULL]\n";
 }
 
 juce::String helpText()
@@ -156,6 +191,14 @@ juce::String helpText()
            + juce::String (maxTicks) + "); default 0\n"
              "  --scale S           picture scale, e.g. 2 for a sharp picture at twice the size\n"
              "                      (above 0, at most " + juce::String (maxScale) + "); default 1\n"
+             "  --hold-idler        hold the loop idler down through the ticks, as a press on it\n"
+             "                      does: the tape brake ramps in (about 0.53 after 5 ticks,\n"
+             "                      full after 46), the reels slow and the idler drops\n"
+             "  --pluck SPAN,PULL   hold tape span SPAN plucked through the ticks, pulled by\n"
+             "                      PULL (-1 to 1, down is positive, 1 is 28 px): 1 upper left,\n"
+             "                      2 upper right, 3 lower left, 4 between the heads,\n"
+             "                      5 lower right; the span swings out and comes to rest at\n"
+             "                      the pull over about 20 ticks\n"
              "  --help              show this text\n";
 }
 } // namespace SnapshotOptionParser

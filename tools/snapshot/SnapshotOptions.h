@@ -5,6 +5,7 @@
 // The command line of ombrevane-snapshot:
 //   ombrevane-snapshot OUTPUT.png [--state FILE] [--patch NAME|FILE]
 //                      [--set ID=VALUE]... [--levels IN,OUT] [--ticks N] [--scale S]
+//                      [--hold-idler | --pluck SPAN,PULL]
 struct SnapshotOptions
 {
     juce::String outputPath;
@@ -13,6 +14,9 @@ struct SnapshotOptions
     float outputLevel = 0.0f;
     int ticks = 0;              // animation ticks run before the picture is taken
     float scale = 1.0f;         // 2 gives a sharp picture at twice the size
+    bool holdIdler = false;     // the idler is held down through the ticks (tape brake)
+    int pluckSpan = 0;          // 1 to 5: this tape span is held plucked through the ticks
+    float pluckPull = 0.0f;     // -1 to 1: how far it is pulled (down is positive)
     bool showHelp = false;
 };
 

@@ -5,6 +5,8 @@
 // Presses, drags and releases the left button on a component with real
 // juce::MouseEvents, at positions in the component's own pixels, the way
 // JUCE delivers them: one press, any number of drag events, one release.
+// The snapshot tool holds the deck's idler or a tape span with it, and the
+// editor tests drive the deck gestures with it.
 class EditorMouse
 {
 public:
