@@ -37,6 +37,9 @@ public:
     // on timeout or when the buffers are full.
     bool waitForRecordedFrames (int frames, std::chrono::milliseconds timeout) const;
 
+    // Frames recorded since the last restart, so far.
+    int recordedFrameCount() const { return recordedFrames.load (std::memory_order_acquire); }
+
     // Recorded frames [start, start + count) of record port `channel`.
     std::vector<float> recorded (int channel, int start, int count) const;
 

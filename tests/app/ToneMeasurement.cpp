@@ -34,4 +34,25 @@ double rms (const std::vector<float>& samples)
 
     return std::sqrt (sum / (double) samples.size());
 }
+
+double zeroCrossingFrequency (const std::vector<float>& samples, double sampleRate)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+
+    for (size_t i = 1; i < samples.size(); ++i)
+    {
+        const double before = samples[i - 1], after = samples[i];
+
+        if (before < 0.0 && after >= 0.0)
+        {
+            const double at = (double) (i - 1) + before / (before - after);
+            first = crossings == 0 ? at : first;
+            last = at;
+            ++crossings;
+        }
+    }
+
+    return crossings < 2 ? 0.0 : (double) (crossings - 1) * sampleRate / (last - first);
+}
 }
