@@ -11,11 +11,14 @@ packages=(
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxtst-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libsleef-dev libgtest-dev libbenchmark-dev
+    liblilv-dev
 )
 
-# Extra packages for running the tests: a JACK server, a headless X server.
+# Extra packages for running the tests: a JACK server, a headless X server,
+# and the LV2 validator (lv2_validate from lv2-dev, run by sordi's
+# sord_validate).
 if [[ "${1:-}" == "--with-test-tools" ]]; then
-    packages+=(jackd2 xvfb fonts-dejavu-core)
+    packages+=(jackd2 xvfb fonts-dejavu-core lv2-dev sordi)
 fi
 
 missing=()
