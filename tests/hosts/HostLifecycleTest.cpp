@@ -61,3 +61,18 @@ TEST_P (HostLifecycleTest, PreparesAtEveryRateAndBlockSize)
 }
 
 OMBREVANE_FOR_EACH_FORMAT (HostLifecycleTest);
+
+// Some hosts send more frames than they announced. Through the LV2 wrapper
+// such a block reaches the processor whole, which works through it in
+// pieces no longer than the announced size. (The VST3 wrapper of JUCE 7.0.5
+// copies the host's block into a buffer of the announced size before the
+// processor is called, so a VST3 host breaking that contract overruns the
+// wrapper's buffer; that cannot be tested without corrupting the test host.)
+TEST (HostLifecycleLv2Test, BlocksLongerThanAnnouncedAreProcessedWhole)
+{
+    auto plugin = HostedPluginLoader::instance().create (PluginKind::lv2);
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (prepareHosted (*plugin, 48000.0, 64));
+
+    expectFiniteOutputFromNoise (*plugin, 10 * 1000, 1000);
+}
