@@ -2,7 +2,7 @@
 // run as in a host, and $HOME points at a fresh folder, so the plug-in's
 // patch folder and any plug-ins installed for the user stay out of the way.
 // With --editor-cycles FORMAT the program is the editor check's child
-// process instead (see EditorCycles.h).
+// process instead (see EditorCycles.h), on the display its parent gives it.
 
 #include "../support/TemporaryFolder.h"
 #include "EditorCycles.h"
@@ -19,7 +19,16 @@ int main (int argc, char** argv)
     const bool editorCycles = argc == 3 && std::strcmp (argv[1], EditorCycles::option) == 0;
 
     if (! editorCycles)
+    {
         ::testing::InitGoogleTest (&argc, argv);
+
+        // Only the editor check's child talks to a display. Without DISPLAY,
+        // JUCE (the suite's and the plug-in's own copy alike) would try ":0.0",
+        // which may be some other test's Xvfb that can go away mid-run; a
+        // name without a colon cannot even be parsed, so no connection is
+        // ever opened.
+        setenv ("DISPLAY", "ombrevane-no-display", 1);
+    }
 
     TemporaryFolder home ("ombrevane-hosts-home");
     setenv ("HOME", home.path().c_str(), 1);
