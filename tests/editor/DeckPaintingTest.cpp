@@ -1,6 +1,7 @@
 // Pixel probes of the painted panel at points whose colour the design fixes,
 // the meters' needles as drawn, and painting at sizes below the margins.
 
+#include "tests/editor/ColourAssertions.h"
 #include "tests/editor/EditorTestFixture.h"
 
 #include <cmath>
@@ -11,18 +12,6 @@ namespace
 // Probes are taken from a picture painted at three times the panel's size, so
 // that thin lines and small discs have pixels they cover completely.
 constexpr float probeScale = 3.0f;
-
-::testing::AssertionResult colourNear (juce::Colour actual, juce::Colour expected, int tolerance)
-{
-    const auto near = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
-
-    if (near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed())
-        && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
-        return ::testing::AssertionSuccess();
-
-    return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not "
-                                         << expected.toDisplayString (true) << " (tolerance " << tolerance << ")";
-}
 
 // The colour a linear gradient from `from` at p1 to `to` at p2 has at p.
 juce::Colour linearGradientAt (juce::Colour from, juce::Point<float> p1, juce::Colour to, juce::Point<float> p2,

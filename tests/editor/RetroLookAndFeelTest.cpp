@@ -5,6 +5,8 @@
 #include "editor/LoopwrightAudioProcessorEditor.h"
 #include "editor/RetroControlGeometry.h"
 
+#include "tests/editor/ColourAssertions.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,19 +22,6 @@ juce::Image render (int width, int height, const std::function<void (juce::Graph
     juce::Graphics g (image);
     draw (g);
     return image;
-}
-
-// Expects `colour` within `tolerance` on every channel.
-::testing::AssertionResult colourNear (juce::Colour actual, juce::Colour expected, int tolerance = 0)
-{
-    const auto near = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
-
-    if (near (actual.getAlpha(), expected.getAlpha()) && near (actual.getRed(), expected.getRed())
-        && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
-        return ::testing::AssertionSuccess();
-
-    return ::testing::AssertionFailure() << actual.toDisplayString (true) << " is not "
-                                         << expected.toDisplayString (true) << " (tolerance " << tolerance << ")";
 }
 
 // Expects the pressed picture to be the released one moved down by exactly
