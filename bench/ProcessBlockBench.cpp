@@ -1,5 +1,8 @@
-// Cost of processBlock at 48 kHz with 512-frame stereo blocks, reported as
-// nanoseconds per stereo frame and as a multiple of real time.
+// Cost of processBlock on noise, reported as nanoseconds per frame (a stereo
+// frame, or a mono one for the mono case) and as a multiple of real time:
+// default parameters and "06 - Infinite Orchard" at 48 kHz with 512-frame
+// stereo blocks, then the defaults in mono, at 44.1 and 96 kHz, and with host
+// blocks of 32, 64 and 4096 frames.
 
 #include "engine/LoopwrightAudioProcessor.h"
 #include "engine/ParameterIds.h"
@@ -15,9 +18,6 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
-
 using Settings = std::vector<std::pair<const char*, float>>;
 
 // A factory patch's values set by hand on the parameters (no patch file).
@@ -35,6 +35,14 @@ Settings factoryPatch (const char* name)
 }
 
 const Settings infiniteOrchard = factoryPatch ("06 - Infinite Orchard");
+
+// How the host runs the processor.
+struct HostSetup
+{
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    int channels = 2;
+};
 
 void setParameters (LoopwrightAudioProcessor& processor, const Settings& settings)
 {
@@ -59,15 +67,23 @@ void fillWithNoise (juce::AudioBuffer<float>& buffer)
             buffer.setSample (ch, i, (random.nextFloat() * 2.0f - 1.0f) * 0.25f);
 }
 
-void runProcessBlock (benchmark::State& state, const Settings& settings)
+void runProcessBlock (benchmark::State& state, const Settings& settings, HostSetup host)
 {
     LoopwrightAudioProcessor processor;
     setParameters (processor, settings);
-    processor.prepareToPlay (sampleRate, blockSize);
 
-    juce::AudioBuffer<float> source (2, blockSize * 64);
+    if (host.channels == 1)
+    {
+        const juce::AudioChannelSet mono = juce::AudioChannelSet::mono();
+        processor.setBusesLayout ({ { mono }, { mono } });
+    }
+
+    processor.prepareToPlay (host.sampleRate, host.blockSize);
+
+    // At least 32768 frames of source, so the loop sees varied material.
+    juce::AudioBuffer<float> source (host.channels, std::max (host.blockSize * 64, 32768));
     fillWithNoise (source);
-    juce::AudioBuffer<float> block (2, blockSize);
+    juce::AudioBuffer<float> block (host.channels, host.blockSize);
     juce::MidiBuffer midi;
     int offset = 0;
     const double cpuStart = threadCpuSeconds();
@@ -75,9 +91,9 @@ void runProcessBlock (benchmark::State& state, const Settings& settings)
     for (auto _ : state)
     {
         // Copying a fresh block costs well under 1 % of processing it.
-        for (int ch = 0; ch < 2; ++ch)
-            block.copyFrom (ch, 0, source, ch, offset, blockSize);
-        offset = (offset + blockSize) % source.getNumSamples();
+        for (int ch = 0; ch < host.channels; ++ch)
+            block.copyFrom (ch, 0, source, ch, offset, host.blockSize);
+        offset = (offset + host.blockSize) % (source.getNumSamples() - host.blockSize + 1);
 
         processor.processBlock (block, midi);
         benchmark::DoNotOptimize (block.getReadPointer (0));
@@ -86,14 +102,27 @@ void runProcessBlock (benchmark::State& state, const Settings& settings)
     // Counted on this thread's CPU clock, so other processes sharing the
     // machine do not inflate the figures.
     const double cpuSeconds = threadCpuSeconds() - cpuStart;
-    const double frames = (double) state.iterations() * blockSize;
+    const double frames = (double) state.iterations() * host.blockSize;
     state.counters["ns_per_frame"] = cpuSeconds * 1.0e9 / frames;
-    state.counters["x_realtime"] = frames / sampleRate / cpuSeconds;
+    state.counters["x_realtime"] = frames / host.sampleRate / cpuSeconds;
 }
 
-void BM_ProcessBlockDefaults (benchmark::State& state)          { runProcessBlock (state, {}); }
-void BM_ProcessBlockInfiniteOrchard (benchmark::State& state)   { runProcessBlock (state, infiniteOrchard); }
+void BM_ProcessBlockDefaults (benchmark::State& state)          { runProcessBlock (state, {}, {}); }
+void BM_ProcessBlockInfiniteOrchard (benchmark::State& state)   { runProcessBlock (state, infiniteOrchard, {}); }
+void BM_ProcessBlockMono (benchmark::State& state)              { runProcessBlock (state, {}, { 48000.0, 512, 1 }); }
+void BM_ProcessBlockAt44k1 (benchmark::State& state)            { runProcessBlock (state, {}, { 44100.0, 512, 2 }); }
+void BM_ProcessBlockAt96k (benchmark::State& state)             { runProcessBlock (state, {}, { 96000.0, 512, 2 }); }
+
+// Host block size in frames as the benchmark's argument.
+void BM_ProcessBlockHostBlock (benchmark::State& state)
+{
+    runProcessBlock (state, {}, { 48000.0, (int) state.range (0), 2 });
+}
 } // namespace
 
 BENCHMARK (BM_ProcessBlockDefaults)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
 BENCHMARK (BM_ProcessBlockInfiniteOrchard)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
+BENCHMARK (BM_ProcessBlockMono)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
+BENCHMARK (BM_ProcessBlockAt44k1)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
+BENCHMARK (BM_ProcessBlockAt96k)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
+BENCHMARK (BM_ProcessBlockHostBlock)->Arg (32)->Arg (64)->Arg (4096)->Unit (benchmark::kMicrosecond)->MinTime (2.0);

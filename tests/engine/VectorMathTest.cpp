@@ -1,43 +1,165 @@
-// The batched tanh and sine agree with the exact functions to about one ulp
-// and keep the properties the saturators rely on.
+// The saturators' tanh over every float: accuracy against double-precision
+// tanh, exactly odd, exact at 0, bounded and never decreasing; the same
+// result from every instruction set and batch width; and the batched sine.
 
 #include "engine/VectorMath.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
 
 namespace
 {
-// Error of `value` against the exact result, in units in the last place of
-// the correctly rounded float.
-double ulpError (float value, double exact)
+uint32_t bitsOf (float value)
 {
-    const float rounded = (float) exact;
-    const double ulp = (double) std::nextafter (std::abs (rounded), INFINITY) - (double) std::abs (rounded);
-    return std::abs ((double) value - exact) / ulp;
+    uint32_t bits;
+    std::memcpy (&bits, &value, sizeof bits);
+    return bits;
 }
 
-// Inputs from tiny to beyond saturation, both signs.
-std::vector<float> sweep()
+float floatOf (uint32_t bits)
 {
-    std::vector<float> values { 0.0f, -0.0f, 1.0e-30f, 1.0e-7f, 0.5f, 1.0f, 9.0f, 20.0f, 1.0e6f, 3.0e38f };
+    float value;
+    std::memcpy (&value, &bits, sizeof value);
+    return value;
+}
 
-    for (float x = 1.0e-6f; x < 30.0f; x *= 1.0007f)
-        values.push_back (x);
+constexpr double allowedError = 4.0e-7;
 
-    const auto positives = values.size();
-    for (size_t i = 0; i < positives; ++i)
-        values.push_back (-values[i]);
+// Below this, |tanh (x) - x| < x^3 / 3 < 2.1e-8, so the error against x
+// bounds the error against tanh without evaluating it.
+constexpr float nearZero = 0x1p-8f;
 
-    return values;
+// From here up tanh (x) lies within 3.1e-8 below 1, so a result no more
+// than allowedError below 1 is accurate enough.
+constexpr float nearOne = 9.0f;
+
+// Both limits are powers of two or small integers, so they start a chunk of
+// 2^16 consecutive bit patterns and each chunk lies in one region.
+constexpr uint32_t chunk = 1u << 16;
+
+// The number of results in a chunk that break a property on their own:
+// out of [-1, 1] (NaN included), not exactly odd, or below the result for
+// the float before (`previous`, the last result of the chunk before).
+uint32_t shapeFaults (const std::vector<float>& y, const std::vector<float>& negated, float previous)
+{
+    uint32_t faults = y[0] < previous ? 1 : 0;
+
+    for (uint32_t i = 0; i < chunk; ++i)
+        faults += (uint32_t) (! (std::abs (y[i]) <= 1.0f)) | (uint32_t) (bitsOf (negated[i]) != (bitsOf (y[i]) ^ 0x80000000u));
+
+    for (uint32_t i = 1; i < chunk; ++i)
+        faults += (uint32_t) (y[i] < y[i - 1]);
+
+    return faults;
+}
+
+// The number of results in a chunk further than allowedError from
+// double-precision tanh, by the cheapest test that holds in its region. A
+// result close to x (or to 1) differs from it exactly in float arithmetic.
+uint32_t accuracyFaults (const std::vector<float>& x, const std::vector<float>& y)
+{
+    uint32_t faults = 0;
+
+    if (x[0] < nearZero)
+    {
+        constexpr float allowedFromX = (float) (allowedError - 2.1e-8);
+
+        for (uint32_t i = 0; i < chunk; ++i)
+            faults += (uint32_t) (std::abs (y[i] - x[i]) > allowedFromX);
+    }
+    else if (x[0] < nearOne)
+    {
+        for (uint32_t i = 0; i < chunk; ++i)
+            faults += (uint32_t) (std::abs ((double) y[i] - std::tanh ((double) x[i])) > allowedError);
+    }
+    else
+    {
+        // Up to infinity; the NaNs after it have no accuracy to check.
+        constexpr float allowedBelowOne = (float) allowedError;
+        constexpr float infinity = std::numeric_limits<float>::infinity();
+
+        for (uint32_t i = 0; i < chunk; ++i)
+            faults += (uint32_t) (x[i] <= infinity && 1.0f - y[i] > allowedBelowOne);
+    }
+
+    return faults;
 }
 } // namespace
 
-TEST (VectorMath, TanhIsOddBoundedExactAtZeroAndWithinAnUlp)
+TEST (VectorMath, TanhOverEveryFloatIsAccurateOddBoundedAndNeverDecreasing)
 {
-    const auto inputs = sweep();
-    double worst = 0.0;
+    // As on the audio thread, where processBlock flushes denormals (and
+    // where evaluating subnormal inputs would also take much longer).
+    juce::ScopedNoDenormals noDenormals;
+
+    std::vector<float> x (chunk), y (chunk), negated (chunk);
+    float previous = 0.0f;   // tanh (+0)
+
+    // Every non-negative bit pattern in increasing order: zero, subnormals,
+    // normals, infinity and the NaNs; their negations give the other half.
+    for (uint64_t start = 0; start < 0x80000000ull; start += chunk)
+    {
+        for (uint32_t i = 0; i < chunk; ++i)
+            x[i] = floatOf ((uint32_t) start + i);
+
+        for (uint32_t i = 0; i < chunk; ++i)
+            negated[i] = -x[i];
+
+        y = x;
+        VectorMath::tanhInPlace (y.data(), (int) chunk);
+        VectorMath::tanhInPlace (negated.data(), (int) chunk);
+
+        ASSERT_EQ (shapeFaults (y, negated, previous), 0u) << "in the floats from " << x[0] << " to " << x[chunk - 1];
+        previous = y[chunk - 1];
+
+        ASSERT_EQ (accuracyFaults (x, y), 0u) << "in the floats from " << x[0] << " to " << x[chunk - 1];
+    }
+
+    EXPECT_EQ (bitsOf (previous), bitsOf (1.0f));   // the positive NaNs read as 1
+
+    float zeros[] = { 0.0f, -0.0f };
+    VectorMath::tanhInPlace (zeros, 2);
+    EXPECT_EQ (bitsOf (zeros[0]), bitsOf (0.0f));
+    EXPECT_EQ (bitsOf (zeros[1]), bitsOf (-0.0f));
+}
+
+TEST (VectorMath, TanhIsTheSameOnEveryInstructionSetAndBatchWidth)
+{
+    // Inputs across the whole range, in a count that leaves a partial vector.
+    std::vector<float> inputs;
+    std::mt19937 random (5);
+
+    for (int i = 0; i < 100003; ++i)
+        inputs.push_back (floatOf ((uint32_t) random()));
+    for (float v = -12.0f; v <= 12.0f; v += 0.0037f)
+        inputs.push_back (v);
+    inputs.push_back (0.25f);
+    inputs.push_back (std::nextafter (0.25f, 0.0f));
+
+    auto expected = inputs;
+    VectorMath::tanhInPlace (expected.data(), (int) expected.size());
+
+    for (const auto set : { VectorMath::InstructionSet::sse2, VectorMath::InstructionSet::avx2, VectorMath::InstructionSet::avx512 })
+    {
+        if (! VectorMath::canRun (set))
+            continue;
+
+        auto values = inputs;
+        VectorMath::tanhInPlaceWith (set, values.data(), (int) values.size());
+
+        for (size_t i = 0; i < values.size(); ++i)
+            ASSERT_EQ (bitsOf (values[i]), bitsOf (expected[i])) << "instruction set " << (int) set << ", x = " << inputs[i];
+    }
 
     for (size_t i = 0; i + 8 <= inputs.size(); i += 8)
     {
@@ -53,34 +175,10 @@ TEST (VectorMath, TanhIsOddBoundedExactAtZeroAndWithinAnUlp)
         VectorMath::tanh4 (four);
 
         for (int lane = 0; lane < 8; ++lane)
-        {
-            const float x = inputs[i + (size_t) lane];
-            const float t = eight.lane[lane];
-            ASSERT_LE (std::abs (t), 1.0f) << x;
-            ASSERT_EQ (std::signbit (t), std::signbit (x)) << x;
-            worst = std::max (worst, ulpError (t, std::tanh ((double) x)));
-
-            if (lane < 4)
-            {
-                ASSERT_EQ (four.lane[lane], t) << x;
-            }
-        }
-
-        VectorMath::Float8 negated;
-        for (int lane = 0; lane < 8; ++lane)
-            negated.lane[lane] = -inputs[i + (size_t) lane];
-        VectorMath::tanh8 (negated);
-
-        for (int lane = 0; lane < 8; ++lane)
-            ASSERT_EQ (negated.lane[lane], -eight.lane[lane]) << inputs[i + (size_t) lane];
+            ASSERT_EQ (bitsOf (eight.lane[lane]), bitsOf (expected[i + (size_t) lane])) << inputs[i + (size_t) lane];
+        for (int lane = 0; lane < 4; ++lane)
+            ASSERT_EQ (bitsOf (four.lane[lane]), bitsOf (expected[i + (size_t) lane])) << inputs[i + (size_t) lane];
     }
-
-    VectorMath::Float8 zeros;
-    VectorMath::tanh8 (zeros);
-    for (const float z : zeros.lane)
-        EXPECT_EQ (z, 0.0f);
-
-    EXPECT_LE (worst, 1.0);
 }
 
 TEST (VectorMath, SinOfPhasesCoversAWholeCycleForAnyCount)
