@@ -179,6 +179,11 @@ EngineParameters LoopwrightAudioProcessor::readEngineParameters() const noexcept
 
 void LoopwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    processBlockWith (buffer, Batching::whereverPossible);
+}
+
+void LoopwrightAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer, Batching batching) noexcept
+{
     juce::ScopedNoDenormals noDenormals;
 
     const int numChannels = juce::jmin (buffer.getNumChannels(), delayBuffer.getNumChannels());
@@ -197,9 +202,7 @@ void LoopwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
 
     for (int start = 0; start < numSamples; start += chunkLimit)
     {
-        const Peaks chunkPeaks = processChunk (buffer, start, juce::jmin (chunkLimit, numSamples - start), numChannels, stages);
-        blockPeaks.input = juce::jmax (blockPeaks.input, chunkPeaks.input);
-        blockPeaks.output = juce::jmax (blockPeaks.output, chunkPeaks.output);
+        blockPeaks.include (processChunk (buffer, start, juce::jmin (chunkLimit, numSamples - start), numChannels, stages, batching));
     }
 
     updateMeters (numSamples, blockPeaks);

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/DelayRamp.h"
+#include "engine/EngineLoop.h"
 #include "engine/EngineParameters.h"
 #include "engine/SpringStage.h"
 #include "engine/TapeStage.h"
@@ -80,18 +81,15 @@ private:
     friend struct ProcessorInternals;   // white-box access for tests and benchmarks
 
 
-    // The settings of both stages for one block.
-    struct StageSettings
-    {
-        TapeStage::BlockSettings tape;
-        SpringStage::BlockSettings spring;
-    };
+    using StageSettings = EngineLoop::StageSettings;
+    using Peaks = EngineLoop::Peaks;
 
-    struct Peaks
-    {
-        float input = 0.0f;   // largest |input sample|
-        float output = 0.0f;  // largest |output sample| after the spring mix
-    };
+    // How a chunk of frames is run: in batches wherever they can be (the
+    // normal way), or one frame at a time throughout (kept callable so the
+    // batches can be held against it).
+    enum class Batching { whereverPossible, never };
+
+    void processBlockWith (juce::AudioBuffer<float>& buffer, Batching batching) noexcept;
 
     EngineParameters readEngineParameters() const noexcept;
 
@@ -100,14 +98,22 @@ private:
     StageSettings beginBlock (const EngineParameters& block) noexcept;
 
     // Runs the tape stage and then the spring stage in place on
-    // [startSample, startSample + numSamples) of the host buffer, frame by
-    // frame (the spring stage only ever needs the tape output up to the
-    // current frame), and returns the chunk's input and output peaks.
+    // [startSample, startSample + numSamples) of the host buffer, and returns
+    // the chunk's input and output peaks. Frames go in windows of
+    // RunLength::window: the window's playback positions first, then the one
+    // place that decides whether its frames run in batches or one at a time.
     Peaks processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
-                        int numChannels, const StageSettings& stages) noexcept;
+                        int numChannels, const StageSettings& stages, Batching batching) noexcept;
 
     template <int numChannels>
-    Peaks processFrames (float* const* channels, int startSample, int numSamples, const StageSettings& stages) noexcept;
+    Peaks processWindows (float* const* channels, int startSample, int numSamples, const StageSettings& stages,
+                          Batching batching) noexcept;
+
+    template <int numChannels>
+    EngineLoop::Buffers<numChannels> loopBuffers (float* const* channels, int startSample) noexcept;
+
+    EngineLoop::LoopState loadLoopState() const noexcept;
+    void storeLoopState (const EngineLoop::LoopState& state) noexcept;
 
     // Once per host block, however many chunks it took.
     void updateMeters (int numSamples, const Peaks& blockPeaks) noexcept;
@@ -171,6 +177,9 @@ public:
 private:
     float tapePluckPosition = 0.0f;
     float tapePluckVelocity = 0.0f;
+
+    // Working space of the batched loop; no allocation on the audio thread.
+    RunScratch runScratch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoopwrightAudioProcessor)
 };

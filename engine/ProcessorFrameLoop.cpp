@@ -1,69 +1,11 @@
-// The processor's per-frame signal path: the tape stage followed by the
-// spring stage, run together one frame at a time so that the six tanh values
-// a stereo frame needs (two record heads, two lines in each of two tank
-// channels) go through one vectorised call, and the modulation sines are
-// computed for a run of frames at a time.
+// The processor's signal path over a chunk of frames: the block's settings,
+// the engine state copied in and out, and the one place that decides, window
+// by window, whether frames run in batches or one at a time.
 
 #include "engine/LoopwrightAudioProcessor.h"
-#include "engine/RingIndex.h"
-#include "engine/VectorMath.h"
+#include "engine/RunLength.h"
 
 #include <algorithm>
-#include <type_traits>
-
-namespace
-{
-// Frames whose modulation sines are computed in one go.
-constexpr int sineBatch = 64;
-
-// The inputs of a frame's saturators, evaluated together: record heads
-// first, then spring line A, then spring line B, channel by channel. A
-// stereo frame fills six of eight lanes, a mono frame three of four.
-template <int numChannels>
-struct SaturatorBatch
-{
-    static constexpr int record (int channel)  { return channel; }
-    static constexpr int lineA (int channel)   { return numChannels + channel; }
-    static constexpr int lineB (int channel)   { return 2 * numChannels + channel; }
-
-    using Lanes = std::conditional_t<numChannels == 1, VectorMath::Float4, VectorMath::Float8>;
-    Lanes values;
-
-    float& operator[] (int lane) noexcept { return values.lane[lane]; }
-
-    void evaluate() noexcept
-    {
-        if constexpr (numChannels == 1)
-            VectorMath::tanh4 (values);
-        else
-            VectorMath::tanh8 (values);
-    }
-};
-
-// The wow and reel-LFO phases of a run of frames, advanced exactly as the
-// oscillators run, and their sines.
-struct ModulationBatch
-{
-    alignas (16) float wowPhases[sineBatch] {};
-    alignas (16) float lfoPhases[sineBatch] {};
-    alignas (16) float wowSines[sineBatch] {};
-    alignas (16) float lfoSines[sineBatch] {};
-
-    void fill (int count, float& wowPhase, float& lfoPhase, const TapeStage::BlockSettings& tape) noexcept
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            wowPhases[i] = wowPhase;
-            lfoPhases[i] = lfoPhase;
-            wowPhase = TapeStage::advancePhase (wowPhase, tape.wowIncrement);
-            lfoPhase = TapeStage::advancePhase (lfoPhase, tape.lfoIncrement);
-        }
-
-        VectorMath::sinOfPhases (wowPhases, wowSines, count);
-        VectorMath::sinOfPhases (lfoPhases, lfoSines, count);
-    }
-};
-} // namespace
 
 LoopwrightAudioProcessor::StageSettings LoopwrightAudioProcessor::beginBlock (const EngineParameters& block) noexcept
 {
@@ -79,138 +21,96 @@ LoopwrightAudioProcessor::StageSettings LoopwrightAudioProcessor::beginBlock (co
 
 LoopwrightAudioProcessor::Peaks LoopwrightAudioProcessor::processChunk (juce::AudioBuffer<float>& buffer, int startSample,
                                                                         int numSamples, int numChannels,
-                                                                        const StageSettings& stages) noexcept
+                                                                        const StageSettings& stages, Batching batching) noexcept
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
-    return numChannels >= 2 ? processFrames<2> (channels, startSample, numSamples, stages)
-                            : processFrames<1> (channels, startSample, numSamples, stages);
+    return numChannels >= 2 ? processWindows<2> (channels, startSample, numSamples, stages, batching)
+                            : processWindows<1> (channels, startSample, numSamples, stages, batching);
 }
 
 template <int numChannels>
-LoopwrightAudioProcessor::Peaks LoopwrightAudioProcessor::processFrames (float* const* host, int startSample, int numSamples,
-                                                                         const StageSettings& stages) noexcept
+LoopwrightAudioProcessor::Peaks LoopwrightAudioProcessor::processWindows (float* const* channels, int startSample,
+                                                                          int numSamples, const StageSettings& stages,
+                                                                          Batching batching) noexcept
 {
-    using Saturators = SaturatorBatch<numChannels>;
-    const auto& tape = stages.tape;
-    const auto& spring = stages.spring;
+    const auto buffers = loopBuffers<numChannels> (channels, startSample);
+    auto state = loadLoopState();
+    auto& playback = runScratch.playback;
+    Peaks peaks;
 
-    float* track[(size_t) numChannels];
-    float* preDelay[(size_t) numChannels];
-    float* lineA[(size_t) numChannels];
-    float* lineB[(size_t) numChannels];
-    float* tank[(size_t) numChannels];
+    for (int done = 0; done < numSamples; done += RunLength::window)
+    {
+        playback.fill (std::min (RunLength::window, numSamples - done), state.playhead, stages.tape);
+
+        const int batch = batching == Batching::whereverPossible
+                            ? RunLength::batchable (playback.shortestDelay, playback.frames, stages.spring,
+                                                    buffers.preDelayLength)
+                            : 0;
+
+        if (batch == 0)
+        {
+            peaks.include (EngineLoop::runFrameByFrame (buffers, done, playback, stages, state));
+            continue;
+        }
+
+        for (int first = 0; first < playback.frames; first += batch)
+            peaks.include (EngineLoop::runBatch (buffers, done + first, first, std::min (batch, playback.frames - first),
+                                                 stages, state, runScratch));
+    }
+
+    storeLoopState (state);
+    return peaks;
+}
+
+template <int numChannels>
+EngineLoop::Buffers<numChannels> LoopwrightAudioProcessor::loopBuffers (float* const* channels, int startSample) noexcept
+{
+    EngineLoop::Buffers<numChannels> buffers;
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        track[ch] = delayBuffer.getWritePointer (ch);
-        preDelay[ch] = preDelayBuffer.getWritePointer (ch);
-        lineA[ch] = springLineA.getWritePointer (ch);
-        lineB[ch] = springLineB.getWritePointer (ch);
-        tank[ch] = tankBuffer.getWritePointer (ch);
+        buffers.host[ch] = channels[ch] + startSample;
+        buffers.tank[ch] = tankBuffer.getWritePointer (ch);
+        buffers.track[ch] = delayBuffer.getWritePointer (ch);
+        buffers.preDelay[ch] = preDelayBuffer.getWritePointer (ch);
+        buffers.lineA[ch] = springLineA.getWritePointer (ch);
+        buffers.lineB[ch] = springLineB.getWritePointer (ch);
     }
 
-    const int tapeLength = delayBufferLength;
-    const int preDelayLength = preDelayBuffer.getNumSamples();
-    const int springLength = springLineA.getNumSamples();
+    buffers.tapeLength = delayBufferLength;
+    buffers.preDelayLength = preDelayBuffer.getNumSamples();
+    buffers.springLength = springLineA.getNumSamples();
+    return buffers;
+}
 
-    // Working copies of the persistent state, written back at the end.
-    auto delayRamp = delaySamplesSmoothed;
-    auto tone = toneState;
-    auto exciteState = exciteFilterState;
-    auto dampA = springDampA;
-    auto dampB = springDampB;
-    int tapeWrite = delayWritePosition;
-    int preDelayWrite = preDelayWritePosition;
-    int springWriteA = springWritePositionA;
-    int springWriteB = springWritePositionB;
-    float pluckPosition = tapePluckPosition;
-    float pluckVelocity = tapePluckVelocity;
-    float wow = wowPhase;
-    float lfo = reelLfoPhase;
+EngineLoop::LoopState LoopwrightAudioProcessor::loadLoopState() const noexcept
+{
+    EngineLoop::LoopState state;
+    state.playhead = { delaySamplesSmoothed, wowPhase, reelLfoPhase, tapePluckPosition, tapePluckVelocity };
+    state.tone = toneState;
+    state.exciteFilter = exciteFilterState;
+    state.dampA = springDampA;
+    state.dampB = springDampB;
+    state.tapeWrite = delayWritePosition;
+    state.preDelayWrite = preDelayWritePosition;
+    state.springWriteA = springWritePositionA;
+    state.springWriteB = springWritePositionB;
+    return state;
+}
 
-    // A released span at rest stays exactly at rest, so its spring is skipped.
-    const bool pluckAtRest = tape.pluckTarget == 0.0f && pluckPosition == 0.0f && pluckVelocity == 0.0f;
-
-    Peaks peaks;
-    ModulationBatch modulation;
-
-    for (int done = 0; done < numSamples; done += sineBatch)
-    {
-        const int count = std::min (sineBatch, numSamples - done);
-        modulation.fill (count, wow, lfo, tape);
-
-        for (int i = 0; i < count; ++i)
-        {
-            const int frame = done + i;
-            const int n = startSample + frame;
-
-            // Tape: where the playback head is this frame.
-            const float pluckOffset = pluckAtRest ? 0.0f
-                                                  : TapeStage::PluckSpring::step (pluckPosition, pluckVelocity,
-                                                                                  tape.pluckTarget, tape.sampleRate);
-            const double total = TapeStage::modulatedDelay (tape, delayRamp.getNextValue(),
-                                                            modulation.wowSines[i], modulation.lfoSines[i], pluckOffset);
-            const auto read = TapeStage::readPosition (tapeWrite, total, tapeLength);
-
-            const int preDelayRead = RingIndex::behind (preDelayWrite, spring.preDelaySamples, preDelayLength);
-            const int springReadA = RingIndex::behind (springWriteA, spring.lengthA, springLength);
-            const int springReadB = RingIndex::behind (springWriteB, spring.lengthB, springLength);
-
-            Saturators saturators;
-
-            for (int ch = 0; ch < numChannels; ++ch)
-            {
-                // Tape stage.
-                const float tapeOut = TapeStage::readTape (track[ch], read);
-                tone[(size_t) ch] += (tapeOut - tone[(size_t) ch]) * tape.toneCoefficient;
-                const float in = TapeStage::sanitiseInput (host[ch][n]);
-                peaks.input = std::max (peaks.input, std::abs (in));
-                saturators[Saturators::record (ch)] = TapeStage::recordInput (tape, in, tone[(size_t) ch]);
-                const float tapeMix = TapeStage::mixOutput (tape, tapeOut, in);
-
-                // Spring stage: excitation, pre-delay (read after the write,
-                // so a pre-delay of 0 passes this frame), tank and mix.
-                preDelay[ch][preDelayWrite] = SpringStage::excite (spring, exciteState[(size_t) ch], tapeMix);
-                const auto tankFrame = SpringStage::runTank (spring, dampA[(size_t) ch], dampB[(size_t) ch],
-                                                             lineA[ch][springReadA], lineB[ch][springReadB],
-                                                             preDelay[ch][preDelayRead]);
-                saturators[Saturators::lineA (ch)] = tankFrame.lineAInput;
-                saturators[Saturators::lineB (ch)] = tankFrame.lineBInput;
-                tank[ch][frame] = tankFrame.output;
-
-                const float out = SpringStage::mixOutput (spring, tapeMix, tankFrame.output);
-                host[ch][n] = out;
-                peaks.output = std::max (peaks.output, std::abs (out));
-            }
-
-            saturators.evaluate();
-
-            for (int ch = 0; ch < numChannels; ++ch)
-            {
-                track[ch][tapeWrite] = saturators[Saturators::record (ch)] * tape.saturationNorm;
-                lineA[ch][springWriteA] = saturators[Saturators::lineA (ch)];
-                lineB[ch][springWriteB] = saturators[Saturators::lineB (ch)];
-            }
-
-            tapeWrite = RingIndex::advance (tapeWrite, tapeLength);
-            preDelayWrite = RingIndex::advance (preDelayWrite, preDelayLength);
-            springWriteA = RingIndex::advance (springWriteA, springLength);
-            springWriteB = RingIndex::advance (springWriteB, springLength);
-        }
-    }
-
-    delaySamplesSmoothed = delayRamp;
-    toneState = tone;
-    exciteFilterState = exciteState;
-    springDampA = dampA;
-    springDampB = dampB;
-    delayWritePosition = tapeWrite;
-    preDelayWritePosition = preDelayWrite;
-    springWritePositionA = springWriteA;
-    springWritePositionB = springWriteB;
-    tapePluckPosition = pluckPosition;
-    tapePluckVelocity = pluckVelocity;
-    wowPhase = wow;
-    reelLfoPhase = lfo;
-    return peaks;
+void LoopwrightAudioProcessor::storeLoopState (const EngineLoop::LoopState& state) noexcept
+{
+    delaySamplesSmoothed = state.playhead.delay;
+    wowPhase = state.playhead.wowPhase;
+    reelLfoPhase = state.playhead.lfoPhase;
+    tapePluckPosition = state.playhead.pluckPosition;
+    tapePluckVelocity = state.playhead.pluckVelocity;
+    toneState = state.tone;
+    exciteFilterState = state.exciteFilter;
+    springDampA = state.dampA;
+    springDampB = state.dampB;
+    delayWritePosition = state.tapeWrite;
+    preDelayWritePosition = state.preDelayWrite;
+    springWritePositionA = state.springWriteA;
+    springWritePositionB = state.springWriteB;
 }

@@ -16,4 +16,11 @@ inline int advance (int index, int ringLength) noexcept
 {
     return ++index == ringLength ? 0 : index;
 }
+
+// The index `steps` samples on, for steps no longer than the ring.
+inline int advanceBy (int index, int steps, int ringLength) noexcept
+{
+    index += steps;
+    return index >= ringLength ? index - ringLength : index;
+}
 }

@@ -2,6 +2,7 @@
 
 #include "engine/EngineConstants.h"
 #include "engine/EngineParameters.h"
+#include "engine/OnePole.h"
 
 // The spring tank: the tape output, low-passed by the Excite filter and
 // delayed by the pre-delay ring, drives two cross-coupled delay lines (the
@@ -34,15 +35,20 @@ struct BlockSettings
 BlockSettings makeBlockSettings (const EngineParameters& parameters, double sampleRate,
                                  int preDelayRingLength, int springLength) noexcept;
 
+// What is written into the pre-delay ring for an output of the Excite filter.
+inline float excitation (const BlockSettings& block, float filtered) noexcept
+{
+    return filtered * block.exciteGain;
+}
+
 // The Excite input filter; returns what is written into the pre-delay ring.
 inline float excite (const BlockSettings& block, float& filterState, float input) noexcept
 {
-    filterState += (input - filterState) * block.exciteCoefficient;
-    return filterState * block.exciteGain;
+    return excitation (block, onePole (filterState, input, block.exciteCoefficient));
 }
 
 // The values the two springs saturate (before tanh) and the tank's output
-// for one channel, given the samples read from the lines.
+// for one channel, given the damped line outputs.
 struct TankFrame
 {
     float lineAInput;
@@ -50,16 +56,23 @@ struct TankFrame
     float output;
 };
 
-inline TankFrame runTank (const BlockSettings& block, float& dampA, float& dampB,
-                          float fromLineA, float fromLineB, float preDelayed) noexcept
+inline TankFrame tankFrame (const BlockSettings& block, float dampA, float dampB, float preDelayed) noexcept
 {
-    dampA += (fromLineA - dampA) * block.dampCoefficient;
-    dampB += (fromLineB - dampB) * block.dampCoefficient;
     const float in = block.enabled ? preDelayed : 0.0f;
 
     return { in + block.springFeedback * dampB,
              0.58f * in + 0.93f * block.springFeedback * dampA,
              0.72f * dampA - 0.52f * dampB };
+}
+
+// One frame of the tank for one channel: the damping filters take the
+// samples read from the lines, then tankFrame.
+inline TankFrame runTank (const BlockSettings& block, float& dampA, float& dampB,
+                          float fromLineA, float fromLineB, float preDelayed) noexcept
+{
+    onePole (dampA, fromLineA, block.dampCoefficient);
+    onePole (dampB, fromLineB, block.dampCoefficient);
+    return tankFrame (block, dampA, dampB, preDelayed);
 }
 
 inline float mixOutput (const BlockSettings& block, float input, float tankOutput) noexcept

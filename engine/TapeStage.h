@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/DelayRamp.h"
 #include "engine/EngineConstants.h"
 #include "engine/EngineParameters.h"
+#include "engine/OnePole.h"
 
 #include <cmath>
 
@@ -58,6 +60,17 @@ inline float sanitiseInput (float sample) noexcept
 {
     return std::isfinite (sample) ? sample : 0.0f;
 }
+
+// What moves the playback head and carries over from frame to frame: the
+// delay ramp, the wow and reel-LFO phases and the plucked span's spring.
+struct PlayheadMotion
+{
+    DelayRamp delay;
+    float wowPhase = 0.0f;
+    float lfoPhase = 0.0f;
+    float pluckPosition = 0.0f;
+    float pluckVelocity = 0.0f;
+};
 
 // The plucked tape span: a 7 Hz spring with a damping ratio of 0.16, one
 // semi-implicit Euler step per sample. Returns the playback offset in samples.
@@ -118,6 +131,12 @@ inline float readTape (const float* track, const ReadPosition& read) noexcept
 {
     const float a = track[read.index0];
     return a + (track[read.index1] - a) * read.fraction;
+}
+
+// The tone filter, which darkens only what is written back to the tape.
+inline float filterTone (const BlockSettings& block, float& toneState, float tapeOut) noexcept
+{
+    return onePole (toneState, tapeOut, block.toneCoefficient);
 }
 
 // The value the record head saturates (before tanh) for one channel.

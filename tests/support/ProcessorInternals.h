@@ -59,6 +59,13 @@ struct ProcessorInternals
             && p.outputLevel.load() == 0.0f && p.tapeBrakeAmount.load() == 0.0f && p.tapePluckTarget.load() == 0.0f;
     }
 
+    // processBlock with every frame run one at a time: the reference the
+    // batched loop is held against.
+    static void processBlockFrameByFrame (P& p, juce::AudioBuffer<float>& buffer)
+    {
+        p.processBlockWith (buffer, P::Batching::never);
+    }
+
     static float toneCoefficient (const P& p)              { return p.toneCoefficient; }
     static const DelayRamp& delaySamplesSmoothed (const P& p) { return p.delaySamplesSmoothed; }
     static float tapePluckPosition (const P& p)            { return p.tapePluckPosition; }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/PlaybackWindow.h"
+#include "engine/RunLength.h"
+
+// Working space of one batch of frames (RunLength.h), per channel where the
+// channels differ. Sized at compile time, so the audio thread never
+// allocates; held by the processor.
+struct RunScratch
+{
+    static constexpr int maxChannels = 2;
+    static constexpr int frames = RunLength::window;
+    using Lanes = float[maxChannels][frames];
+
+    PlaybackWindow playback;
+
+    alignas (64) Lanes tapeOut {};      // the playback signal, before the tone filter
+    alignas (64) Lanes input {};        // the host input, NaN and infinity read as 0
+    alignas (64) Lanes fromLineA {};    // samples read from the spring lines
+    alignas (64) Lanes fromLineB {};
+
+    // The one-pole filters' outputs: tone, Excite (then scaled into the
+    // pre-delay ring's input) and the springs' damping.
+    alignas (64) Lanes toned {};
+    alignas (64) Lanes excited {};
+    alignas (64) Lanes dampedA {};
+    alignas (64) Lanes dampedB {};
+
+    // The saturators' inputs, then their outputs: the record heads, then
+    // spring line A, then spring line B, one channel after the other and
+    // `count` frames each, packed so that one call evaluates them all.
+    alignas (64) float saturators[3 * maxChannels * frames] {};
+
+    struct SaturatorLayout
+    {
+        int channels;
+        int count;
+
+        int recordHead (int channel) const noexcept   { return channel * count; }
+        int lineA (int channel) const noexcept        { return (channels + channel) * count; }
+        int lineB (int channel) const noexcept        { return (2 * channels + channel) * count; }
+        int size() const noexcept                     { return 3 * channels * count; }
+    };
+};
