@@ -20,7 +20,7 @@ using Layout = RunScratch::SaturatorLayout;
 // The largest |sample|. Without their sign bits the bit patterns of floats
 // are ordered as their values are, so this is an integer maximum, which
 // compiles to vector code.
-float peakOf (const float* samples, int count) noexcept
+__attribute__ ((always_inline)) inline float peakOf (const float* samples, int count) noexcept
 {
     int32_t largest = 0;
 
@@ -37,39 +37,44 @@ float peakOf (const float* samples, int count) noexcept
 }
 
 // `count` samples of a ring from `start` on, wrapping at its end.
-void copyFromRing (float* destination, const float* ring, int start, int count, int ringLength) noexcept
+__attribute__ ((always_inline)) inline void copyFromRing (float* destination, const float* ring, int start, int count, int ringLength) noexcept
 {
     const int beforeEnd = std::min (count, ringLength - start);
     std::memcpy (destination, ring + start, (size_t) beforeEnd * sizeof (float));
     std::memcpy (destination + beforeEnd, ring, (size_t) (count - beforeEnd) * sizeof (float));
 }
 
-void copyToRing (float* ring, int start, const float* source, int count, int ringLength) noexcept
+__attribute__ ((always_inline)) inline void copyToRing (float* ring, int start, const float* source, int count, int ringLength) noexcept
 {
     const int beforeEnd = std::min (count, ringLength - start);
     std::memcpy (ring + start, source, (size_t) beforeEnd * sizeof (float));
     std::memcpy (ring, source + beforeEnd, (size_t) (count - beforeEnd) * sizeof (float));
 }
 
-// What the playback head reads on each track in each frame of the batch.
-template <int numChannels>
-void readTapes (RunScratch& scratch, const Buffers<numChannels>& buffers, const double* delays, int count,
-                int tapeWrite) noexcept
+// Where the playback head reads in each frame of the batch.
+__attribute__ ((always_inline)) inline void findReadPositions (RunScratch& scratch, const double* delays, int count,
+                                                               int tapeWrite, int tapeLength) noexcept
 {
     for (int i = 0; i < count; ++i)
     {
-        const auto read = TapeStage::readPosition (tapeWrite, delays[i], buffers.tapeLength);
-
-        for (int ch = 0; ch < numChannels; ++ch)
-            scratch.tapeOut[ch][i] = TapeStage::readTape (buffers.track[ch], read);
-
-        tapeWrite = RingIndex::advance (tapeWrite, buffers.tapeLength);
+        const auto read = TapeStage::readPosition (RingIndex::advanceBy (tapeWrite, i, tapeLength), delays[i], tapeLength);
+        scratch.readIndex0[i] = read.index0;
+        scratch.readIndex1[i] = read.index1;
+        scratch.readFraction[i] = read.fraction;
     }
+}
+
+// What the playback head reads on one track in each frame of the batch.
+__attribute__ ((always_inline)) inline void readTrack (float* __restrict tapeOut, const float* __restrict track,
+                                                       const RunScratch& scratch, int count) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        tapeOut[i] = TapeStage::readTape (track, { scratch.readIndex0[i], scratch.readIndex1[i], scratch.readFraction[i] });
 }
 
 // One channel's clean input, and the tape mix left in the host buffer for
 // the spring stage.
-void mixTape (RunScratch& scratch, int channel, float* host, int count, const TapeStage::BlockSettings tape) noexcept
+__attribute__ ((always_inline)) inline void mixTape (RunScratch& scratch, int channel, float* host, int count, const TapeStage::BlockSettings tape) noexcept
 {
     const float* tapeOut = scratch.tapeOut[channel];
     float* input = scratch.input[channel];
@@ -85,7 +90,7 @@ void mixTape (RunScratch& scratch, int channel, float* host, int count, const Ta
 // Excite filter and the springs' damping. They are the only recursive part;
 // run together, their chains overlap.
 template <int numChannels>
-void runFilters (RunScratch& scratch, float* const* tapeMix, int count, const StageSettings& stages,
+__attribute__ ((always_inline)) inline void runFilters (RunScratch& scratch, float* const* tapeMix, int count, const StageSettings& stages,
                  LoopState& state) noexcept
 {
     const float toneCoefficient = stages.tape.toneCoefficient;
@@ -114,7 +119,7 @@ void runFilters (RunScratch& scratch, float* const* tapeMix, int count, const St
 }
 
 // One channel's record-head inputs, from its clean input and its tone filter.
-void prepareRecording (RunScratch& scratch, const Layout& saturators, int channel, int count,
+__attribute__ ((always_inline)) inline void prepareRecording (RunScratch& scratch, const Layout& saturators, int channel, int count,
                        const TapeStage::BlockSettings tape) noexcept
 {
     float* recordInputs = scratch.saturators + saturators.recordHead (channel);
@@ -131,7 +136,7 @@ void prepareRecording (RunScratch& scratch, const Layout& saturators, int channe
 // before the batch, read before the batch writes anything; later frames read
 // what frame i - delay wrote. A batch no longer than the ring writes each
 // slot once.
-void runPreDelay (RunScratch& scratch, int channel, float* ring, int ringLength, float* tank, int count,
+__attribute__ ((always_inline)) inline void runPreDelay (RunScratch& scratch, int channel, float* ring, int ringLength, float* tank, int count,
                   const SpringStage::BlockSettings spring, int write) noexcept
 {
     float* excitation = scratch.excited[channel];
@@ -149,7 +154,7 @@ void runPreDelay (RunScratch& scratch, int channel, float* ring, int ringLength,
 // One channel's tank: the spring lines' inputs from the damped line outputs
 // and the pre-delayed excitation, the tank's output (left in the tank
 // buffer) and the spring mix into the host buffer.
-void runTank (RunScratch& scratch, const Layout& saturators, int channel, float* tank, float* host, int count,
+__attribute__ ((always_inline)) inline void runTank (RunScratch& scratch, const Layout& saturators, int channel, float* tank, float* host, int count,
               const SpringStage::BlockSettings spring) noexcept
 {
     float* lineAInputs = scratch.saturators + saturators.lineA (channel);
@@ -170,7 +175,7 @@ void runTank (RunScratch& scratch, const Layout& saturators, int channel, float*
 // Every saturator of the batch at once, written into the tape and the lines
 // where the batch's frames write.
 template <int numChannels>
-void recordBatch (RunScratch& scratch, const Layout& saturators, const Buffers<numChannels>& buffers, int count,
+__attribute__ ((always_inline)) inline void recordBatch (RunScratch& scratch, const Layout& saturators, const Buffers<numChannels>& buffers, int count,
                   float saturationNorm, LoopState& state) noexcept
 {
     VectorMath::tanhInPlace (scratch.saturators, saturators.size());
@@ -191,13 +196,11 @@ void recordBatch (RunScratch& scratch, const Layout& saturators, const Buffers<n
     state.springWriteA = RingIndex::advanceBy (state.springWriteA, count, buffers.springLength);
     state.springWriteB = RingIndex::advanceBy (state.springWriteB, count, buffers.springLength);
 }
-} // namespace
 
-namespace EngineLoop
-{
 template <int numChannels>
-Peaks runBatch (const Buffers<numChannels>& buffers, int firstFrame, int windowFrame, int count,
-                const StageSettings& stages, LoopState& state, RunScratch& scratch) noexcept
+__attribute__ ((always_inline)) inline Peaks runBatchWith (const Buffers<numChannels>& buffers, int firstFrame, int windowFrame,
+                                                           int count, const StageSettings& stages, LoopState& state,
+                                                           RunScratch& scratch) noexcept
 {
     const auto& spring = stages.spring;
     const Layout saturators { numChannels, count };
@@ -208,10 +211,11 @@ Peaks runBatch (const Buffers<numChannels>& buffers, int firstFrame, int windowF
         host[ch] = buffers.host[ch] + firstFrame;
 
     // Tape stage: every read of the batch, and the tape mix.
-    readTapes (scratch, buffers, scratch.playback.delays + windowFrame, count, state.tapeWrite);
+    findReadPositions (scratch, scratch.playback.delays + windowFrame, count, state.tapeWrite, buffers.tapeLength);
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
+        readTrack (scratch.tapeOut[ch], buffers.track[ch], scratch, count);
         mixTape (scratch, ch, host[ch], count, stages.tape);
         peaks.input = std::max (peaks.input, peakOf (scratch.input[ch], count));
     }
@@ -244,6 +248,38 @@ Peaks runBatch (const Buffers<numChannels>& buffers, int firstFrame, int windowF
     return peaks;
 }
 
-template Peaks runBatch<1> (const Buffers<1>&, int, int, int, const StageSettings&, LoopState&, RunScratch&) noexcept;
-template Peaks runBatch<2> (const Buffers<2>&, int, int, int, const StageSettings&, LoopState&, RunScratch&) noexcept;
+// The batch is built for AVX-512, for AVX2 and for plain x86-64, and the
+// loader picks the best the processor runs when the program loads. Every
+// build rounds each operation the same way (no fused multiply-adds; see
+// CMakeLists.txt), so all of them give the frame-by-frame loop's output.
+__attribute__ ((target_clones ("avx512f", "avx2", "default")))
+Peaks runMonoBatch (const Buffers<1>& buffers, int firstFrame, int windowFrame, int count, const StageSettings& stages,
+                    LoopState& state, RunScratch& scratch) noexcept
+{
+    return runBatchWith<1> (buffers, firstFrame, windowFrame, count, stages, state, scratch);
+}
+
+__attribute__ ((target_clones ("avx512f", "avx2", "default")))
+Peaks runStereoBatch (const Buffers<2>& buffers, int firstFrame, int windowFrame, int count, const StageSettings& stages,
+                      LoopState& state, RunScratch& scratch) noexcept
+{
+    return runBatchWith<2> (buffers, firstFrame, windowFrame, count, stages, state, scratch);
+}
+} // namespace
+
+namespace EngineLoop
+{
+template <>
+Peaks runBatch<1> (const Buffers<1>& buffers, int firstFrame, int windowFrame, int count, const StageSettings& stages,
+                   LoopState& state, RunScratch& scratch) noexcept
+{
+    return runMonoBatch (buffers, firstFrame, windowFrame, count, stages, state, scratch);
+}
+
+template <>
+Peaks runBatch<2> (const Buffers<2>& buffers, int firstFrame, int windowFrame, int count, const StageSettings& stages,
+                   LoopState& state, RunScratch& scratch) noexcept
+{
+    return runStereoBatch (buffers, firstFrame, windowFrame, count, stages, state, scratch);
+}
 } // namespace EngineLoop

@@ -3,6 +3,29 @@
 
 #include <algorithm>
 
+namespace
+{
+// The smallest of `count` delays, in four interleaved runs so that the
+// comparisons do not wait for each other.
+double shortestOf (const double* delays, int count) noexcept
+{
+    if (count <= 0)
+        return 0.0;
+
+    double shortest[4] = { delays[0], delays[0], delays[0], delays[0] };
+    int i = 0;
+
+    for (; i + 4 <= count; i += 4)
+        for (int lane = 0; lane < 4; ++lane)
+            shortest[lane] = std::min (shortest[lane], delays[i + lane]);
+
+    for (; i < count; ++i)
+        shortest[0] = std::min (shortest[0], delays[i]);
+
+    return std::min (std::min (shortest[0], shortest[1]), std::min (shortest[2], shortest[3]));
+}
+} // namespace
+
 void PlaybackWindow::fill (int count, TapeStage::PlayheadMotion& playhead, const TapeStage::BlockSettings& settings) noexcept
 {
     // Local copies, which the stores into the window's arrays cannot touch.
@@ -32,6 +55,6 @@ void PlaybackWindow::fill (int count, TapeStage::PlayheadMotion& playhead, const
         delays[i] = TapeStage::modulatedDelay (tape, motion.delay.getNextValue(), wowSines[i], lfoSines[i], pluckOffset);
     }
 
-    shortestDelay = count > 0 ? *std::min_element (delays, delays + count) : 0.0;
+    shortestDelay = shortestOf (delays, count);
     playhead = motion;
 }

@@ -21,6 +21,6 @@ inline int advance (int index, int ringLength) noexcept
 inline int advanceBy (int index, int steps, int ringLength) noexcept
 {
     index += steps;
-    return index >= ringLength ? index - ringLength : index;
+    return index - (index >= ringLength ? ringLength : 0);
 }
 }

@@ -14,6 +14,11 @@ struct RunScratch
 
     PlaybackWindow playback;
 
+    // Where the playback head reads, for every frame of the batch.
+    alignas (64) int readIndex0[frames] {};
+    alignas (64) int readIndex1[frames] {};
+    alignas (64) float readFraction[frames] {};
+
     alignas (64) Lanes tapeOut {};      // the playback signal, before the tone filter
     alignas (64) Lanes input {};        // the host input, NaN and infinity read as 0
     alignas (64) Lanes fromLineA {};    // samples read from the spring lines

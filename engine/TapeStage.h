@@ -109,10 +109,10 @@ struct ReadPosition
 
 inline ReadPosition readPosition (int writePosition, double totalDelay, int length) noexcept
 {
+    // Written without branches, so that a batch of positions compiles to
+    // vector code.
     double position = (double) writePosition - totalDelay;
-
-    if (position < 0.0)
-        position += (double) length;
+    position += position < 0.0 ? (double) length : 0.0;
 
     // The position is never negative here, so truncation is the floor.
     ReadPosition read;
@@ -120,9 +120,7 @@ inline ReadPosition readPosition (int writePosition, double totalDelay, int leng
     read.fraction = (float) (position - (double) read.index0);
 
     // A position a hair below 0 can round up to the length itself.
-    if (read.index0 >= length)
-        read.index0 -= length;
-
+    read.index0 -= read.index0 >= length ? length : 0;
     read.index1 = read.index0 + 1 == length ? 0 : read.index0 + 1;
     return read;
 }
