@@ -4,6 +4,9 @@
 // every saturator of the batch in full-width vectors written straight into
 // the tape and the spring lines. Each step does per sample exactly what the
 // frame-by-frame loop does, so the output is the same.
+//
+// A batch goes in stretches that end before any ring position wraps round,
+// so that within a stretch every ring is read and written contiguously.
 
 #include "engine/EngineLoop.h"
 #include "engine/RingIndex.h"
@@ -36,35 +39,58 @@ __attribute__ ((always_inline)) inline float peakOf (const float* samples, int c
     return peak;
 }
 
-// `count` samples of a ring from `start` on, wrapping at its end.
-__attribute__ ((always_inline)) inline void copyFromRing (float* destination, const float* ring, int start, int count, int ringLength) noexcept
+// Where a stretch reads and writes each ring.
+struct RingPositions
 {
-    const int beforeEnd = std::min (count, ringLength - start);
-    std::memcpy (destination, ring + start, (size_t) beforeEnd * sizeof (float));
-    std::memcpy (destination + beforeEnd, ring, (size_t) (count - beforeEnd) * sizeof (float));
+    int tapeWrite;
+    int lineAWrite;
+    int lineBWrite;
+    int lineARead;
+    int lineBRead;
+    int preDelayWrite;
+    int preDelayRead;
+};
+
+template <int numChannels>
+__attribute__ ((always_inline)) inline RingPositions ringPositions (const LoopState& state, const Buffers<numChannels>& buffers,
+                                                                    const SpringStage::BlockSettings& spring) noexcept
+{
+    return { state.tapeWrite,
+             state.springWriteA,
+             state.springWriteB,
+             RingIndex::behind (state.springWriteA, spring.lengthA, buffers.springLength),
+             RingIndex::behind (state.springWriteB, spring.lengthB, buffers.springLength),
+             state.preDelayWrite,
+             RingIndex::behind (state.preDelayWrite, spring.preDelaySamples, buffers.preDelayLength) };
 }
 
-__attribute__ ((always_inline)) inline void copyToRing (float* ring, int start, const float* source, int count, int ringLength) noexcept
+// Frames until the first ring position reaches the end of its ring.
+template <int numChannels>
+__attribute__ ((always_inline)) inline int framesBeforeAnyWrap (const RingPositions& at, const Buffers<numChannels>& buffers) noexcept
 {
-    const int beforeEnd = std::min (count, ringLength - start);
-    std::memcpy (ring + start, source, (size_t) beforeEnd * sizeof (float));
-    std::memcpy (ring, source + beforeEnd, (size_t) (count - beforeEnd) * sizeof (float));
+    const int springLength = buffers.springLength;
+    const int preDelayLength = buffers.preDelayLength;
+
+    return std::min ({ buffers.tapeLength - at.tapeWrite,
+                       springLength - at.lineAWrite, springLength - at.lineBWrite,
+                       springLength - at.lineARead, springLength - at.lineBRead,
+                       preDelayLength - at.preDelayWrite, preDelayLength - at.preDelayRead });
 }
 
-// Where the playback head reads in each frame of the batch.
+// Where the playback head reads in each frame of the stretch.
 __attribute__ ((always_inline)) inline void findReadPositions (RunScratch& scratch, const double* delays, int count,
                                                                int tapeWrite, int tapeLength) noexcept
 {
     for (int i = 0; i < count; ++i)
     {
-        const auto read = TapeStage::readPosition (RingIndex::advanceBy (tapeWrite, i, tapeLength), delays[i], tapeLength);
+        const auto read = TapeStage::readPosition (tapeWrite + i, delays[i], tapeLength);
         scratch.readIndex0[i] = read.index0;
         scratch.readIndex1[i] = read.index1;
         scratch.readFraction[i] = read.fraction;
     }
 }
 
-// What the playback head reads on one track in each frame of the batch.
+// What the playback head reads on one track in each frame of the stretch.
 __attribute__ ((always_inline)) inline void readTrack (float* __restrict tapeOut, const float* __restrict track,
                                                        const RunScratch& scratch, int count) noexcept
 {
@@ -74,11 +100,10 @@ __attribute__ ((always_inline)) inline void readTrack (float* __restrict tapeOut
 
 // One channel's clean input, and the tape mix left in the host buffer for
 // the spring stage.
-__attribute__ ((always_inline)) inline void mixTape (RunScratch& scratch, int channel, float* host, int count, const TapeStage::BlockSettings tape) noexcept
+__attribute__ ((always_inline)) inline void mixTape (float* __restrict input, float* __restrict host,
+                                                     const float* __restrict tapeOut, int count,
+                                                     const TapeStage::BlockSettings tape) noexcept
 {
-    const float* tapeOut = scratch.tapeOut[channel];
-    float* input = scratch.input[channel];
-
     for (int i = 0; i < count; ++i)
         input[i] = TapeStage::sanitiseInput (host[i]);
 
@@ -87,11 +112,12 @@ __attribute__ ((always_inline)) inline void mixTape (RunScratch& scratch, int ch
 }
 
 // The one-pole filters of both stages, frame by frame: the tone filter, the
-// Excite filter and the springs' damping. They are the only recursive part;
-// run together, their chains overlap.
+// Excite filter and the springs' damping (fed straight from the lines).
+// They are the only recursive part; run together, their chains overlap.
 template <int numChannels>
-__attribute__ ((always_inline)) inline void runFilters (RunScratch& scratch, float* const* tapeMix, int count, const StageSettings& stages,
-                 LoopState& state) noexcept
+__attribute__ ((always_inline)) inline void runFilters (RunScratch& scratch, const float* const* tapeMix,
+                                                        const float* const* fromLineA, const float* const* fromLineB,
+                                                        int count, const StageSettings& stages, LoopState& state) noexcept
 {
     const float toneCoefficient = stages.tape.toneCoefficient;
     const float exciteCoefficient = stages.spring.exciteCoefficient;
@@ -107,8 +133,8 @@ __attribute__ ((always_inline)) inline void runFilters (RunScratch& scratch, flo
         {
             scratch.toned[ch][i] = onePole (tone[(size_t) ch], scratch.tapeOut[ch][i], toneCoefficient);
             scratch.excited[ch][i] = onePole (excite[(size_t) ch], tapeMix[ch][i], exciteCoefficient);
-            scratch.dampedA[ch][i] = onePole (dampA[(size_t) ch], scratch.fromLineA[ch][i], dampCoefficient);
-            scratch.dampedB[ch][i] = onePole (dampB[(size_t) ch], scratch.fromLineB[ch][i], dampCoefficient);
+            scratch.dampedA[ch][i] = onePole (dampA[(size_t) ch], fromLineA[ch][i], dampCoefficient);
+            scratch.dampedB[ch][i] = onePole (dampB[(size_t) ch], fromLineB[ch][i], dampCoefficient);
         }
     }
 
@@ -119,49 +145,44 @@ __attribute__ ((always_inline)) inline void runFilters (RunScratch& scratch, flo
 }
 
 // One channel's record-head inputs, from its clean input and its tone filter.
-__attribute__ ((always_inline)) inline void prepareRecording (RunScratch& scratch, const Layout& saturators, int channel, int count,
-                       const TapeStage::BlockSettings tape) noexcept
+__attribute__ ((always_inline)) inline void prepareRecording (float* __restrict recordInputs, const float* __restrict input,
+                                                              const float* __restrict toned, int count,
+                                                              const TapeStage::BlockSettings tape) noexcept
 {
-    float* recordInputs = scratch.saturators + saturators.recordHead (channel);
-    const float* input = scratch.input[channel];
-    const float* toned = scratch.toned[channel];
-
     for (int i = 0; i < count; ++i)
         recordInputs[i] = TapeStage::recordInput (tape, input[i], toned[i]);
 }
 
-// One channel's pre-delay: what the Excite filter writes into the ring, and
-// what the tank reads from it (into the tank buffer). Frame i reads the ring
-// `delay` samples behind its own write: for i < delay that is a sample from
-// before the batch, read before the batch writes anything; later frames read
-// what frame i - delay wrote. A batch no longer than the ring writes each
-// slot once.
-__attribute__ ((always_inline)) inline void runPreDelay (RunScratch& scratch, int channel, float* ring, int ringLength, float* tank, int count,
-                  const SpringStage::BlockSettings spring, int write) noexcept
+// One channel's pre-delay: the Excite filter's output goes into the ring at
+// `ringWrite`, and the tank reads (into `tank`) the ring `delay` samples
+// behind each frame's write. For the first `delay` frames that is a sample
+// from before the stretch, at `ringRead`, read before the stretch writes
+// anything; later frames read what frame i - delay wrote.
+__attribute__ ((always_inline)) inline void runPreDelay (const float* __restrict excited, float* ringWrite,
+                                                         const float* ringRead, float* __restrict tank, int count,
+                                                         const SpringStage::BlockSettings spring) noexcept
 {
-    float* excitation = scratch.excited[channel];
+    const int delay = spring.preDelaySamples;
+    const int fromBefore = std::min (count, delay);
+
+    for (int i = 0; i < fromBefore; ++i)
+        tank[i] = ringRead[i];
 
     for (int i = 0; i < count; ++i)
-        excitation[i] = SpringStage::excitation (spring, excitation[i]);
+        ringWrite[i] = SpringStage::excitation (spring, excited[i]);
 
-    const int delay = spring.preDelaySamples;
-    const int fromRing = std::min (count, delay);
-    copyFromRing (tank, ring, RingIndex::behind (write, delay, ringLength), fromRing, ringLength);
-    std::memcpy (tank + fromRing, excitation, (size_t) (count - fromRing) * sizeof (float));
-    copyToRing (ring, write, excitation, count, ringLength);
+    for (int i = fromBefore; i < count; ++i)
+        tank[i] = ringWrite[i - delay];
 }
 
 // One channel's tank: the spring lines' inputs from the damped line outputs
 // and the pre-delayed excitation, the tank's output (left in the tank
 // buffer) and the spring mix into the host buffer.
-__attribute__ ((always_inline)) inline void runTank (RunScratch& scratch, const Layout& saturators, int channel, float* tank, float* host, int count,
-              const SpringStage::BlockSettings spring) noexcept
+__attribute__ ((always_inline)) inline void runTank (float* __restrict lineAInputs, float* __restrict lineBInputs,
+                                                     const float* __restrict dampedA, const float* __restrict dampedB,
+                                                     float* __restrict tank, float* __restrict host, int count,
+                                                     const SpringStage::BlockSettings spring) noexcept
 {
-    float* lineAInputs = scratch.saturators + saturators.lineA (channel);
-    float* lineBInputs = scratch.saturators + saturators.lineB (channel);
-    const float* dampedA = scratch.dampedA[channel];
-    const float* dampedB = scratch.dampedB[channel];
-
     for (int i = 0; i < count; ++i)
     {
         const auto frame = SpringStage::tankFrame (spring, dampedA[i], dampedB[i], tank[i]);
@@ -172,29 +193,83 @@ __attribute__ ((always_inline)) inline void runTank (RunScratch& scratch, const 
     }
 }
 
-// Every saturator of the batch at once, written into the tape and the lines
-// where the batch's frames write.
-template <int numChannels>
-__attribute__ ((always_inline)) inline void recordBatch (RunScratch& scratch, const Layout& saturators, const Buffers<numChannels>& buffers, int count,
-                  float saturationNorm, LoopState& state) noexcept
+// One channel's saturated values written where the stretch writes: the
+// record head's (scaled by the saturation norm) into the tape, the springs'
+// into their lines.
+__attribute__ ((always_inline)) inline void record (float* __restrict track, float* __restrict lineA,
+                                                    float* __restrict lineB, const float* __restrict recorded,
+                                                    const float* __restrict toLineA, const float* __restrict toLineB,
+                                                    int count, float saturationNorm) noexcept
 {
-    VectorMath::tanhInPlace (scratch.saturators, saturators.size());
+    for (int i = 0; i < count; ++i)
+        track[i] = recorded[i] * saturationNorm;
+
+    for (int i = 0; i < count; ++i)
+        lineA[i] = toLineA[i];
+
+    for (int i = 0; i < count; ++i)
+        lineB[i] = toLineB[i];
+}
+
+// A stretch of `count` frames in which no ring position wraps round.
+template <int numChannels>
+__attribute__ ((always_inline)) inline Peaks runStretch (const Buffers<numChannels>& buffers, int firstFrame,
+                                                         const double* delays, int count, const StageSettings& stages,
+                                                         LoopState& state, RunScratch& scratch) noexcept
+{
+    const auto& spring = stages.spring;
+    const auto at = ringPositions (state, buffers, spring);
+    const Layout saturators { numChannels, count };
+    float* host[(size_t) numChannels];
+    const float* fromLineA[(size_t) numChannels];
+    const float* fromLineB[(size_t) numChannels];
+    Peaks peaks;
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        float* recorded = scratch.saturators + saturators.recordHead (ch);
-
-        for (int i = 0; i < count; ++i)
-            recorded[i] *= saturationNorm;
-
-        copyToRing (buffers.track[ch], state.tapeWrite, recorded, count, buffers.tapeLength);
-        copyToRing (buffers.lineA[ch], state.springWriteA, scratch.saturators + saturators.lineA (ch), count, buffers.springLength);
-        copyToRing (buffers.lineB[ch], state.springWriteB, scratch.saturators + saturators.lineB (ch), count, buffers.springLength);
+        host[ch] = buffers.host[ch] + firstFrame;
+        fromLineA[ch] = buffers.lineA[ch] + at.lineARead;
+        fromLineB[ch] = buffers.lineB[ch] + at.lineBRead;
     }
+
+    // Tape stage: every read of the stretch, and the tape mix.
+    findReadPositions (scratch, delays, count, at.tapeWrite, buffers.tapeLength);
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        readTrack (scratch.tapeOut[ch], buffers.track[ch], scratch, count);
+        mixTape (scratch.input[ch], host[ch], scratch.tapeOut[ch], count, stages.tape);
+        peaks.input = std::max (peaks.input, peakOf (scratch.input[ch], count));
+    }
+
+    // The filters of both stages, the spring lines read where they stand.
+    runFilters<numChannels> (scratch, host, fromLineA, fromLineB, count, stages, state);
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        float* tank = buffers.tank[ch] + firstFrame;
+        prepareRecording (scratch.saturators + saturators.recordHead (ch), scratch.input[ch], scratch.toned[ch], count,
+                          stages.tape);
+        runPreDelay (scratch.excited[ch], buffers.preDelay[ch] + at.preDelayWrite, buffers.preDelay[ch] + at.preDelayRead,
+                     tank, count, spring);
+        runTank (scratch.saturators + saturators.lineA (ch), scratch.saturators + saturators.lineB (ch),
+                 scratch.dampedA[ch], scratch.dampedB[ch], tank, host[ch], count, spring);
+        peaks.output = std::max (peaks.output, peakOf (host[ch], count));
+    }
+
+    // Every write of the stretch.
+    VectorMath::tanhInPlace (scratch.saturators, saturators.size());
+
+    for (int ch = 0; ch < numChannels; ++ch)
+        record (buffers.track[ch] + at.tapeWrite, buffers.lineA[ch] + at.lineAWrite, buffers.lineB[ch] + at.lineBWrite,
+                scratch.saturators + saturators.recordHead (ch), scratch.saturators + saturators.lineA (ch),
+                scratch.saturators + saturators.lineB (ch), count, stages.tape.saturationNorm);
 
     state.tapeWrite = RingIndex::advanceBy (state.tapeWrite, count, buffers.tapeLength);
     state.springWriteA = RingIndex::advanceBy (state.springWriteA, count, buffers.springLength);
     state.springWriteB = RingIndex::advanceBy (state.springWriteB, count, buffers.springLength);
+    state.preDelayWrite = RingIndex::advanceBy (state.preDelayWrite, count, buffers.preDelayLength);
+    return peaks;
 }
 
 template <int numChannels>
@@ -202,49 +277,17 @@ __attribute__ ((always_inline)) inline Peaks runBatchWith (const Buffers<numChan
                                                            int count, const StageSettings& stages, LoopState& state,
                                                            RunScratch& scratch) noexcept
 {
-    const auto& spring = stages.spring;
-    const Layout saturators { numChannels, count };
-    float* host[(size_t) numChannels];
     Peaks peaks;
 
-    for (int ch = 0; ch < numChannels; ++ch)
-        host[ch] = buffers.host[ch] + firstFrame;
-
-    // Tape stage: every read of the batch, and the tape mix.
-    findReadPositions (scratch, scratch.playback.delays + windowFrame, count, state.tapeWrite, buffers.tapeLength);
-
-    for (int ch = 0; ch < numChannels; ++ch)
+    for (int done = 0; done < count;)
     {
-        readTrack (scratch.tapeOut[ch], buffers.track[ch], scratch, count);
-        mixTape (scratch, ch, host[ch], count, stages.tape);
-        peaks.input = std::max (peaks.input, peakOf (scratch.input[ch], count));
+        const auto at = ringPositions (state, buffers, stages.spring);
+        const int stretch = std::min (count - done, framesBeforeAnyWrap (at, buffers));
+        peaks.include (runStretch (buffers, firstFrame + done, scratch.playback.delays + windowFrame + done, stretch, stages,
+                                   state, scratch));
+        done += stretch;
     }
 
-    // Spring stage: every read of the lines, then the filters of both stages.
-    const int readA = RingIndex::behind (state.springWriteA, spring.lengthA, buffers.springLength);
-    const int readB = RingIndex::behind (state.springWriteB, spring.lengthB, buffers.springLength);
-
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        copyFromRing (scratch.fromLineA[ch], buffers.lineA[ch], readA, count, buffers.springLength);
-        copyFromRing (scratch.fromLineB[ch], buffers.lineB[ch], readB, count, buffers.springLength);
-    }
-
-    runFilters<numChannels> (scratch, host, count, stages, state);
-
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        prepareRecording (scratch, saturators, ch, count, stages.tape);
-        runPreDelay (scratch, ch, buffers.preDelay[ch], buffers.preDelayLength, buffers.tank[ch] + firstFrame, count,
-                     spring, state.preDelayWrite);
-        runTank (scratch, saturators, ch, buffers.tank[ch] + firstFrame, host[ch], count, spring);
-        peaks.output = std::max (peaks.output, peakOf (host[ch], count));
-    }
-
-    state.preDelayWrite = RingIndex::advanceBy (state.preDelayWrite, count, buffers.preDelayLength);
-
-    // Every write of the batch.
-    recordBatch (scratch, saturators, buffers, count, stages.tape.saturationNorm, state);
     return peaks;
 }
 

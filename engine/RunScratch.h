@@ -21,8 +21,6 @@ struct RunScratch
 
     alignas (64) Lanes tapeOut {};      // the playback signal, before the tone filter
     alignas (64) Lanes input {};        // the host input, NaN and infinity read as 0
-    alignas (64) Lanes fromLineA {};    // samples read from the spring lines
-    alignas (64) Lanes fromLineB {};
 
     // The one-pole filters' outputs: tone, Excite (then scaled into the
     // pre-delay ring's input) and the springs' damping.
