@@ -90,49 +90,48 @@ __attribute__ ((always_inline)) inline void findReadPositions (RunScratch& scrat
     }
 }
 
-// What the playback head reads on one track in each frame of the stretch.
-__attribute__ ((always_inline)) inline void readTrack (float* __restrict tapeOut, const float* __restrict track,
-                                                       const RunScratch& scratch, int count) noexcept
-{
-    for (int i = 0; i < count; ++i)
-        tapeOut[i] = TapeStage::readTape (track, { scratch.readIndex0[i], scratch.readIndex1[i], scratch.readFraction[i] });
-}
-
-// One channel's clean input, and the tape mix left in the host buffer for
-// the spring stage.
-__attribute__ ((always_inline)) inline void mixTape (float* __restrict input, float* __restrict host,
-                                                     const float* __restrict tapeOut, int count,
-                                                     const TapeStage::BlockSettings tape) noexcept
+// One channel's clean input.
+__attribute__ ((always_inline)) inline void cleanInput (float* __restrict input, const float* __restrict host, int count) noexcept
 {
     for (int i = 0; i < count; ++i)
         input[i] = TapeStage::sanitiseInput (host[i]);
-
-    for (int i = 0; i < count; ++i)
-        host[i] = TapeStage::mixOutput (tape, tapeOut[i], input[i]);
 }
 
-// The one-pole filters of both stages, frame by frame: the tone filter, the
-// Excite filter and the springs' damping (fed straight from the lines).
-// They are the only recursive part; run together, their chains overlap.
+// Frame by frame, for every channel: what the playback head reads, the tape
+// mix (left in the host buffer for the spring stage), and the one-pole
+// filters of both stages: the tone filter, the Excite filter and the
+// springs' damping (fed straight from the lines). The filters are the only
+// recursive part of the batch; run together, their chains overlap, and the
+// reads and sums fill the time the chains leave.
 template <int numChannels>
-__attribute__ ((always_inline)) inline void runFilters (RunScratch& scratch, const float* const* tapeMix,
-                                                        const float* const* fromLineA, const float* const* fromLineB,
-                                                        int count, const StageSettings& stages, LoopState& state) noexcept
+__attribute__ ((always_inline)) inline void playAndFilter (RunScratch& scratch, const Buffers<numChannels>& buffers,
+                                                           float* const* host, const float* const* fromLineA,
+                                                           const float* const* fromLineB, int count,
+                                                           const StageSettings& stages, LoopState& state) noexcept
 {
-    const float toneCoefficient = stages.tape.toneCoefficient;
+    const auto tape = stages.tape;
     const float exciteCoefficient = stages.spring.exciteCoefficient;
     const float dampCoefficient = stages.spring.dampCoefficient;
+    const float* track[(size_t) numChannels];
     auto tone = state.tone;
     auto excite = state.exciteFilter;
     auto dampA = state.dampA;
     auto dampB = state.dampB;
 
+    for (int ch = 0; ch < numChannels; ++ch)
+        track[ch] = buffers.track[ch];
+
     for (int i = 0; i < count; ++i)
     {
+        const TapeStage::ReadPosition read { scratch.readIndex0[i], scratch.readIndex1[i], scratch.readFraction[i] };
+
         for (int ch = 0; ch < numChannels; ++ch)
         {
-            scratch.toned[ch][i] = onePole (tone[(size_t) ch], scratch.tapeOut[ch][i], toneCoefficient);
-            scratch.excited[ch][i] = onePole (excite[(size_t) ch], tapeMix[ch][i], exciteCoefficient);
+            const float tapeOut = TapeStage::readTape (track[ch], read);
+            const float tapeMix = TapeStage::mixOutput (tape, tapeOut, scratch.input[ch][i]);
+            host[ch][i] = tapeMix;
+            scratch.toned[ch][i] = TapeStage::filterTone (tape, tone[(size_t) ch], tapeOut);
+            scratch.excited[ch][i] = onePole (excite[(size_t) ch], tapeMix, exciteCoefficient);
             scratch.dampedA[ch][i] = onePole (dampA[(size_t) ch], fromLineA[ch][i], dampCoefficient);
             scratch.dampedB[ch][i] = onePole (dampB[(size_t) ch], fromLineB[ch][i], dampCoefficient);
         }
@@ -232,18 +231,16 @@ __attribute__ ((always_inline)) inline Peaks runStretch (const Buffers<numChanne
         fromLineB[ch] = buffers.lineB[ch] + at.lineBRead;
     }
 
-    // Tape stage: every read of the stretch, and the tape mix.
+    // Every read of the stretch, the tape mix and the filters of both stages.
     findReadPositions (scratch, delays, count, at.tapeWrite, buffers.tapeLength);
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        readTrack (scratch.tapeOut[ch], buffers.track[ch], scratch, count);
-        mixTape (scratch.input[ch], host[ch], scratch.tapeOut[ch], count, stages.tape);
+        cleanInput (scratch.input[ch], host[ch], count);
         peaks.input = std::max (peaks.input, peakOf (scratch.input[ch], count));
     }
 
-    // The filters of both stages, the spring lines read where they stand.
-    runFilters<numChannels> (scratch, host, fromLineA, fromLineB, count, stages, state);
+    playAndFilter<numChannels> (scratch, buffers, host, fromLineA, fromLineB, count, stages, state);
 
     for (int ch = 0; ch < numChannels; ++ch)
     {

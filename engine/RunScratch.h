@@ -19,7 +19,6 @@ struct RunScratch
     alignas (64) int readIndex1[frames] {};
     alignas (64) float readFraction[frames] {};
 
-    alignas (64) Lanes tapeOut {};      // the playback signal, before the tone filter
     alignas (64) Lanes input {};        // the host input, NaN and infinity read as 0
 
     // The one-pole filters' outputs: tone, Excite (then scaled into the
