@@ -57,6 +57,18 @@ public:
         return current;
     }
 
+    // The next `count` values, as `count` calls of getNextValue give them.
+    void nextValues (double* values, int count) noexcept
+    {
+        int i = 0;
+
+        for (; i < count && countdown > 0; ++i)
+            values[i] = getNextValue();
+
+        for (; i < count; ++i)
+            values[i] = target;
+    }
+
     double getCurrentValue() const noexcept   { return current; }
     double getTargetValue() const noexcept    { return target; }
     bool isSmoothing() const noexcept         { return countdown > 0; }

@@ -2,27 +2,40 @@
 #include "engine/VectorMath.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
-// The smallest of `count` delays, in four interleaved runs so that the
-// comparisons do not wait for each other.
-double shortestOf (const double* delays, int count) noexcept
+// Every frame's delay from its ramped delay, sines and pluck offset, and
+// the smallest of them. Built for AVX-512, for AVX2 and for plain x86-64,
+// the loader picking one when the program loads; each rounds exactly as the
+// others do (no fused multiply-adds; see CMakeLists.txt).
+__attribute__ ((target_clones ("avx512f", "avx2", "default")))
+double modulateDelays (double* __restrict delays, const double* __restrict rampedDelays, const float* __restrict wowSines,
+                       const float* __restrict lfoSines, const float* __restrict pluckOffsets, int count,
+                       const TapeStage::BlockSettings& settings) noexcept
 {
-    if (count <= 0)
-        return 0.0;
+    const auto tape = settings;
 
-    double shortest[4] = { delays[0], delays[0], delays[0], delays[0] };
-    int i = 0;
+    for (int i = 0; i < count; ++i)
+        delays[i] = TapeStage::modulatedDelay (tape, rampedDelays[i], wowSines[i], lfoSines[i], pluckOffsets[i]);
 
-    for (; i + 4 <= count; i += 4)
-        for (int lane = 0; lane < 4; ++lane)
-            shortest[lane] = std::min (shortest[lane], delays[i + lane]);
+    // Delays are positive, and the bit patterns of positive doubles are
+    // ordered as their values are, so the smallest is an integer minimum,
+    // which compiles to vector code.
+    int64_t shortest = INT64_MAX;
 
-    for (; i < count; ++i)
-        shortest[0] = std::min (shortest[0], delays[i]);
+    for (int i = 0; i < count; ++i)
+    {
+        int64_t bits;
+        std::memcpy (&bits, delays + i, sizeof bits);
+        shortest = std::min (shortest, bits);
+    }
 
-    return std::min (std::min (shortest[0], shortest[1]), std::min (shortest[2], shortest[3]));
+    double delay;
+    std::memcpy (&delay, &shortest, sizeof delay);
+    return count > 0 ? delay : 0.0;
 }
 } // namespace
 
@@ -33,28 +46,49 @@ void PlaybackWindow::fill (int count, TapeStage::PlayheadMotion& playhead, const
     const auto tape = settings;
     frames = count;
 
-    for (int i = 0; i < count; ++i)
-    {
-        wowPhases[i] = motion.wowPhase;
-        lfoPhases[i] = motion.lfoPhase;
-        motion.wowPhase = TapeStage::advancePhase (motion.wowPhase, tape.wowIncrement);
-        motion.lfoPhase = TapeStage::advancePhase (motion.lfoPhase, tape.lfoIncrement);
-    }
-
+    advanceOscillators (count, motion, tape.wowIncrement, tape.lfoIncrement);
     VectorMath::sinOfPhases (wowPhases, wowSines, count);
     VectorMath::sinOfPhases (lfoPhases, lfoSines, count);
+    motion.delay.nextValues (rampedDelays, count);
+    movePluckedSpan (count, motion, tape);
 
-    // A released span at rest stays exactly at rest, so its spring is skipped.
-    const bool pluckAtRest = tape.pluckTarget == 0.0f && motion.pluckPosition == 0.0f && motion.pluckVelocity == 0.0f;
+    shortestDelay = modulateDelays (delays, rampedDelays, wowSines, lfoSines, pluckOffsets, count, tape);
+    playhead = motion;
+}
+
+void PlaybackWindow::advanceOscillators (int count, TapeStage::PlayheadMotion& motion, float wowIncrement,
+                                         float lfoIncrement) noexcept
+{
+    float wow = motion.wowPhase;
+    float lfo = motion.lfoPhase;
 
     for (int i = 0; i < count; ++i)
     {
-        const float pluckOffset = pluckAtRest ? 0.0f
-                                              : TapeStage::PluckSpring::step (motion.pluckPosition, motion.pluckVelocity,
-                                                                              tape.pluckTarget, tape.sampleRate);
-        delays[i] = TapeStage::modulatedDelay (tape, motion.delay.getNextValue(), wowSines[i], lfoSines[i], pluckOffset);
+        wowPhases[i] = wow;
+        lfoPhases[i] = lfo;
+        wow = TapeStage::advancePhase (wow, wowIncrement);
+        lfo = TapeStage::advancePhase (lfo, lfoIncrement);
     }
 
-    shortestDelay = shortestOf (delays, count);
-    playhead = motion;
+    motion.wowPhase = wow;
+    motion.lfoPhase = lfo;
+}
+
+void PlaybackWindow::movePluckedSpan (int count, TapeStage::PlayheadMotion& motion, const TapeStage::BlockSettings& tape) noexcept
+{
+    // A released span at rest stays exactly at rest, so its spring is skipped.
+    if (tape.pluckTarget == 0.0f && motion.pluckPosition == 0.0f && motion.pluckVelocity == 0.0f)
+    {
+        std::fill (pluckOffsets, pluckOffsets + count, 0.0f);
+        return;
+    }
+
+    float position = motion.pluckPosition;
+    float velocity = motion.pluckVelocity;
+
+    for (int i = 0; i < count; ++i)
+        pluckOffsets[i] = TapeStage::PluckSpring::step (position, velocity, tape.pluckTarget, tape.sampleRate);
+
+    motion.pluckPosition = position;
+    motion.pluckVelocity = velocity;
 }

@@ -17,6 +17,11 @@ struct PlaybackWindow
     void fill (int count, TapeStage::PlayheadMotion& motion, const TapeStage::BlockSettings& tape) noexcept;
 
 private:
+    void advanceOscillators (int count, TapeStage::PlayheadMotion& motion, float wowIncrement, float lfoIncrement) noexcept;
+    void movePluckedSpan (int count, TapeStage::PlayheadMotion& motion, const TapeStage::BlockSettings& tape) noexcept;
+
+    alignas (64) double rampedDelays[RunLength::window] {};
+    alignas (64) float pluckOffsets[RunLength::window] {};
     alignas (64) float wowPhases[RunLength::window] {};
     alignas (64) float lfoPhases[RunLength::window] {};
     alignas (64) float wowSines[RunLength::window] {};
