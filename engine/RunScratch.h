@@ -10,7 +10,13 @@ struct RunScratch
 {
     static constexpr int maxChannels = 2;
     static constexpr int frames = RunLength::window;
-    using Lanes = float[maxChannels][frames];
+
+    // Each channel's row is padded by 64 bytes, so that the arrays the loop
+    // walks side by side never lie a multiple of 4 KiB apart: the processor
+    // would otherwise take such a store and a later load for the same
+    // address until it has checked (4K aliasing), which costs a fifth of the
+    // batch's time.
+    using Lanes = float[maxChannels][frames + 16];
 
     PlaybackWindow playback;
 
