@@ -20,23 +20,21 @@ namespace
 using namespace EngineLoop;
 using Layout = RunScratch::SaturatorLayout;
 
-// The largest |sample|. Without their sign bits the bit patterns of floats
-// are ordered as their values are, so this is an integer maximum, which
-// compiles to vector code.
-__attribute__ ((always_inline)) inline float peakOf (const float* samples, int count) noexcept
+// |sample| as the bit pattern of a float without its sign. Such patterns
+// are ordered as the values are, so the largest |sample| of a stretch is an
+// integer maximum, which compiles to vector code.
+__attribute__ ((always_inline)) inline int32_t magnitudeBits (float sample) noexcept
 {
-    int32_t largest = 0;
+    int32_t bits;
+    std::memcpy (&bits, &sample, sizeof bits);
+    return bits & 0x7fffffff;
+}
 
-    for (int i = 0; i < count; ++i)
-    {
-        int32_t bits;
-        std::memcpy (&bits, samples + i, sizeof bits);
-        largest = std::max (largest, bits & 0x7fffffff);
-    }
-
-    float peak;
-    std::memcpy (&peak, &largest, sizeof peak);
-    return peak;
+__attribute__ ((always_inline)) inline float magnitudeOf (int32_t bits) noexcept
+{
+    float magnitude;
+    std::memcpy (&magnitude, &bits, sizeof magnitude);
+    return magnitude;
 }
 
 // Where a stretch reads and writes each ring.
@@ -90,11 +88,18 @@ __attribute__ ((always_inline)) inline void findReadPositions (RunScratch& scrat
     }
 }
 
-// One channel's clean input.
-__attribute__ ((always_inline)) inline void cleanInput (float* __restrict input, const float* __restrict host, int count) noexcept
+// One channel's clean input; returns its peak.
+__attribute__ ((always_inline)) inline float cleanInput (float* __restrict input, const float* __restrict host, int count) noexcept
 {
+    int32_t peak = 0;
+
     for (int i = 0; i < count; ++i)
+    {
         input[i] = TapeStage::sanitiseInput (host[i]);
+        peak = std::max (peak, magnitudeBits (input[i]));
+    }
+
+    return magnitudeOf (peak);
 }
 
 // Frame by frame, for every channel: what the playback head reads, the tape
@@ -176,12 +181,14 @@ __attribute__ ((always_inline)) inline void runPreDelay (const float* __restrict
 
 // One channel's tank: the spring lines' inputs from the damped line outputs
 // and the pre-delayed excitation, the tank's output (left in the tank
-// buffer) and the spring mix into the host buffer.
-__attribute__ ((always_inline)) inline void runTank (float* __restrict lineAInputs, float* __restrict lineBInputs,
-                                                     const float* __restrict dampedA, const float* __restrict dampedB,
-                                                     float* __restrict tank, float* __restrict host, int count,
-                                                     const SpringStage::BlockSettings spring) noexcept
+// buffer) and the spring mix into the host buffer. Returns the output peak.
+__attribute__ ((always_inline)) inline float runTank (float* __restrict lineAInputs, float* __restrict lineBInputs,
+                                                      const float* __restrict dampedA, const float* __restrict dampedB,
+                                                      float* __restrict tank, float* __restrict host, int count,
+                                                      const SpringStage::BlockSettings spring) noexcept
 {
+    int32_t peak = 0;
+
     for (int i = 0; i < count; ++i)
     {
         const auto frame = SpringStage::tankFrame (spring, dampedA[i], dampedB[i], tank[i]);
@@ -189,7 +196,10 @@ __attribute__ ((always_inline)) inline void runTank (float* __restrict lineAInpu
         lineBInputs[i] = frame.lineBInput;
         tank[i] = frame.output;
         host[i] = SpringStage::mixOutput (spring, host[i], frame.output);
+        peak = std::max (peak, magnitudeBits (host[i]));
     }
+
+    return magnitudeOf (peak);
 }
 
 // One channel's saturated values written where the stretch writes: the
@@ -236,8 +246,7 @@ __attribute__ ((always_inline)) inline Peaks runStretch (const Buffers<numChanne
 
     for (int ch = 0; ch < numChannels; ++ch)
     {
-        cleanInput (scratch.input[ch], host[ch], count);
-        peaks.input = std::max (peaks.input, peakOf (scratch.input[ch], count));
+        peaks.input = std::max (peaks.input, cleanInput (scratch.input[ch], host[ch], count));
     }
 
     playAndFilter<numChannels> (scratch, buffers, host, fromLineA, fromLineB, count, stages, state);
@@ -249,9 +258,9 @@ __attribute__ ((always_inline)) inline Peaks runStretch (const Buffers<numChanne
                           stages.tape);
         runPreDelay (scratch.excited[ch], buffers.preDelay[ch] + at.preDelayWrite, buffers.preDelay[ch] + at.preDelayRead,
                      tank, count, spring);
-        runTank (scratch.saturators + saturators.lineA (ch), scratch.saturators + saturators.lineB (ch),
-                 scratch.dampedA[ch], scratch.dampedB[ch], tank, host[ch], count, spring);
-        peaks.output = std::max (peaks.output, peakOf (host[ch], count));
+        peaks.output = std::max (peaks.output, runTank (scratch.saturators + saturators.lineA (ch),
+                                                        scratch.saturators + saturators.lineB (ch), scratch.dampedA[ch],
+                                                        scratch.dampedB[ch], tank, host[ch], count, spring));
     }
 
     // Every write of the stretch.
