@@ -222,12 +222,12 @@ __attribute__ ((always_inline)) inline void record (float* __restrict track, flo
 
 // A stretch of `count` frames in which no ring position wraps round.
 template <int numChannels>
-__attribute__ ((always_inline)) inline Peaks runStretch (const Buffers<numChannels>& buffers, int firstFrame,
-                                                         const double* delays, int count, const StageSettings& stages,
-                                                         LoopState& state, RunScratch& scratch) noexcept
+__attribute__ ((always_inline)) inline Peaks runStretch (const Buffers<numChannels>& buffers, const RingPositions& at,
+                                                         int firstFrame, const double* delays, int count,
+                                                         const StageSettings& stages, LoopState& state,
+                                                         RunScratch& scratch) noexcept
 {
     const auto& spring = stages.spring;
-    const auto at = ringPositions (state, buffers, spring);
     const Layout saturators { numChannels, count };
     float* host[(size_t) numChannels];
     const float* fromLineA[(size_t) numChannels];
@@ -245,9 +245,7 @@ __attribute__ ((always_inline)) inline Peaks runStretch (const Buffers<numChanne
     findReadPositions (scratch, delays, count, at.tapeWrite, buffers.tapeLength);
 
     for (int ch = 0; ch < numChannels; ++ch)
-    {
         peaks.input = std::max (peaks.input, cleanInput (scratch.input[ch], host[ch], count));
-    }
 
     playAndFilter<numChannels> (scratch, buffers, host, fromLineA, fromLineB, count, stages, state);
 
@@ -289,8 +287,8 @@ __attribute__ ((always_inline)) inline Peaks runBatchWith (const Buffers<numChan
     {
         const auto at = ringPositions (state, buffers, stages.spring);
         const int stretch = std::min (count - done, framesBeforeAnyWrap (at, buffers));
-        peaks.include (runStretch (buffers, firstFrame + done, scratch.playback.delays + windowFrame + done, stretch, stages,
-                                   state, scratch));
+        peaks.include (runStretch (buffers, at, firstFrame + done, scratch.playback.delays + windowFrame + done, stretch,
+                                   stages, state, scratch));
         done += stretch;
     }
 
