@@ -1,8 +1,8 @@
 // Both stages over a batch of frames whose reads all come before any of its
 // writes (RunLength.h): the tape reads for the whole batch, the one-pole
 // filters (the only recursive part), the pre-delay, the tank's sums, then
-// every saturator of the batch in full-width vectors written straight into
-// the tape and the spring lines. Each step does per sample exactly what the
+// every saturator of the batch in full-width vectors, in place in the tape
+// and the spring lines. Each step does per sample exactly what the
 // frame-by-frame loop does, so the output is the same.
 //
 // A batch goes in stretches that end before any ring position wraps round,
@@ -18,7 +18,6 @@
 namespace
 {
 using namespace EngineLoop;
-using Layout = RunScratch::SaturatorLayout;
 
 // |sample| as the bit pattern of a float without its sign. Such patterns
 // are ordered as the values are, so the largest |sample| of a stretch is an
@@ -202,22 +201,18 @@ __attribute__ ((always_inline)) inline float runTank (float* __restrict lineAInp
     return magnitudeOf (peak);
 }
 
-// One channel's saturated values written where the stretch writes: the
-// record head's (scaled by the saturation norm) into the tape, the springs'
-// into their lines.
-__attribute__ ((always_inline)) inline void record (float* __restrict track, float* __restrict lineA,
-                                                    float* __restrict lineB, const float* __restrict recorded,
-                                                    const float* __restrict toLineA, const float* __restrict toLineB,
-                                                    int count, float saturationNorm) noexcept
+// One channel's saturators, in place where the stretch writes: the record
+// head's values in the tape (then scaled by the saturation norm), the
+// springs' in their lines.
+__attribute__ ((always_inline)) inline void saturate (float* __restrict track, float* __restrict lineA,
+                                                      float* __restrict lineB, int count, float saturationNorm) noexcept
 {
-    for (int i = 0; i < count; ++i)
-        track[i] = recorded[i] * saturationNorm;
+    VectorMath::tanhInPlace (track, count);
+    VectorMath::tanhInPlace (lineA, count);
+    VectorMath::tanhInPlace (lineB, count);
 
     for (int i = 0; i < count; ++i)
-        lineA[i] = toLineA[i];
-
-    for (int i = 0; i < count; ++i)
-        lineB[i] = toLineB[i];
+        track[i] *= saturationNorm;
 }
 
 // A stretch of `count` frames in which no ring position wraps round.
@@ -228,7 +223,6 @@ __attribute__ ((always_inline)) inline Peaks runStretch (const Buffers<numChanne
                                                          RunScratch& scratch) noexcept
 {
     const auto& spring = stages.spring;
-    const Layout saturators { numChannels, count };
     float* host[(size_t) numChannels];
     const float* fromLineA[(size_t) numChannels];
     const float* fromLineB[(size_t) numChannels];
@@ -249,25 +243,22 @@ __attribute__ ((always_inline)) inline Peaks runStretch (const Buffers<numChanne
 
     playAndFilter<numChannels> (scratch, buffers, host, fromLineA, fromLineB, count, stages, state);
 
+    // Every write of the stretch: the saturators' inputs where they are
+    // written, then the saturators themselves.
     for (int ch = 0; ch < numChannels; ++ch)
     {
+        float* track = buffers.track[ch] + at.tapeWrite;
+        float* lineA = buffers.lineA[ch] + at.lineAWrite;
+        float* lineB = buffers.lineB[ch] + at.lineBWrite;
         float* tank = buffers.tank[ch] + firstFrame;
-        prepareRecording (scratch.saturators + saturators.recordHead (ch), scratch.input[ch], scratch.toned[ch], count,
-                          stages.tape);
+
+        prepareRecording (track, scratch.input[ch], scratch.toned[ch], count, stages.tape);
         runPreDelay (scratch.excited[ch], buffers.preDelay[ch] + at.preDelayWrite, buffers.preDelay[ch] + at.preDelayRead,
                      tank, count, spring);
-        peaks.output = std::max (peaks.output, runTank (scratch.saturators + saturators.lineA (ch),
-                                                        scratch.saturators + saturators.lineB (ch), scratch.dampedA[ch],
-                                                        scratch.dampedB[ch], tank, host[ch], count, spring));
+        peaks.output = std::max (peaks.output, runTank (lineA, lineB, scratch.dampedA[ch], scratch.dampedB[ch], tank,
+                                                        host[ch], count, spring));
+        saturate (track, lineA, lineB, count, stages.tape.saturationNorm);
     }
-
-    // Every write of the stretch.
-    VectorMath::tanhInPlace (scratch.saturators, saturators.size());
-
-    for (int ch = 0; ch < numChannels; ++ch)
-        record (buffers.track[ch] + at.tapeWrite, buffers.lineA[ch] + at.lineAWrite, buffers.lineB[ch] + at.lineBWrite,
-                scratch.saturators + saturators.recordHead (ch), scratch.saturators + saturators.lineA (ch),
-                scratch.saturators + saturators.lineB (ch), count, stages.tape.saturationNorm);
 
     state.tapeWrite = RingIndex::advanceBy (state.tapeWrite, count, buffers.tapeLength);
     state.springWriteA = RingIndex::advanceBy (state.springWriteA, count, buffers.springLength);

@@ -33,20 +33,4 @@ struct RunScratch
     alignas (64) Lanes excited {};
     alignas (64) Lanes dampedA {};
     alignas (64) Lanes dampedB {};
-
-    // The saturators' inputs, then their outputs: the record heads, then
-    // spring line A, then spring line B, one channel after the other and
-    // `count` frames each, packed so that one call evaluates them all.
-    alignas (64) float saturators[3 * maxChannels * frames] {};
-
-    struct SaturatorLayout
-    {
-        int channels;
-        int count;
-
-        int recordHead (int channel) const noexcept   { return channel * count; }
-        int lineA (int channel) const noexcept        { return (channels + channel) * count; }
-        int lineB (int channel) const noexcept        { return (2 * channels + channel) * count; }
-        int size() const noexcept                     { return 3 * channels * count; }
-    };
 };
