@@ -122,7 +122,8 @@ void LoopwrightAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
     wowPhase = 0.0f;
     reelLfoPhase = 0.0f;
 
-    const double startDelay = 7.5 * delayParam->load() / tapeSpeedParam->load() * sampleRate;
+    const auto current = readEngineParameters();
+    const double startDelay = 7.5 * current.delay / current.tapeSpeed * sampleRate;
     delaySamplesSmoothed.reset (sampleRate, TapeStage::rampSeconds);
     delaySamplesSmoothed.setCurrentAndTargetValue (startDelay);
 
@@ -148,30 +149,42 @@ static float liveDeckValue (const std::atomic<float>& value, float lowest, float
     return std::isnan (v) ? 0.0f : juce::jlimit (lowest, highest, v);
 }
 
+// A parameter's raw value, or `fallback` (its default) when it is not a
+// finite number. A host can set a NaN through the parameter interface, and
+// one NaN in the loop would poison the tape and the tank for good.
+static float finiteValue (const std::atomic<float>* value, float fallback) noexcept
+{
+    const float v = value->load (std::memory_order_relaxed);
+    return std::isfinite (v) ? v : fallback;
+}
+
 EngineParameters LoopwrightAudioProcessor::readEngineParameters() const noexcept
 {
+    constexpr EngineParameters defaults {};
+    const auto switchDefault = [] (bool on) { return on ? 1.0f : 0.0f; };
+
     EngineParameters p;
-    p.delay = delayParam->load (std::memory_order_relaxed);
-    p.feedback = feedbackParam->load (std::memory_order_relaxed);
-    p.mix = mixParam->load (std::memory_order_relaxed);
-    p.tone = toneParam->load (std::memory_order_relaxed);
-    p.drive = driveParam->load (std::memory_order_relaxed);
-    p.wow = wowParam->load (std::memory_order_relaxed);
-    p.rate = rateParam->load (std::memory_order_relaxed);
-    p.flutter = flutterParam->load (std::memory_order_relaxed);
-    p.lfoEnabled = isSwitchOn (lfoEnabledParam->load (std::memory_order_relaxed));
-    p.lfoTarget = choiceIndex (lfoTargetParam->load (std::memory_order_relaxed));
-    p.lfoInvert = isSwitchOn (lfoInvertParam->load (std::memory_order_relaxed));
-    p.tapeSpeed = tapeSpeedParam->load (std::memory_order_relaxed);
-    p.hold = isSwitchOn (holdParam->load (std::memory_order_relaxed));
-    p.reverbInput = reverbInputParam->load (std::memory_order_relaxed);
-    p.reverbRange = choiceIndex (reverbRangeParam->load (std::memory_order_relaxed));
-    p.reverbSize = reverbSizeParam->load (std::memory_order_relaxed);
-    p.reverbDamping = reverbDampingParam->load (std::memory_order_relaxed);
-    p.reverbPreDelay = reverbPreDelayParam->load (std::memory_order_relaxed);
-    p.reverbMix = reverbMixParam->load (std::memory_order_relaxed);
-    p.reverbEnabled = isSwitchOn (reverbEnabledParam->load (std::memory_order_relaxed));
-    p.reverbLevel = reverbLevelParam->load (std::memory_order_relaxed);
+    p.delay = finiteValue (delayParam, defaults.delay);
+    p.feedback = finiteValue (feedbackParam, defaults.feedback);
+    p.mix = finiteValue (mixParam, defaults.mix);
+    p.tone = finiteValue (toneParam, defaults.tone);
+    p.drive = finiteValue (driveParam, defaults.drive);
+    p.wow = finiteValue (wowParam, defaults.wow);
+    p.rate = finiteValue (rateParam, defaults.rate);
+    p.flutter = finiteValue (flutterParam, defaults.flutter);
+    p.lfoEnabled = isSwitchOn (finiteValue (lfoEnabledParam, switchDefault (defaults.lfoEnabled)));
+    p.lfoTarget = choiceIndex (finiteValue (lfoTargetParam, (float) defaults.lfoTarget));
+    p.lfoInvert = isSwitchOn (finiteValue (lfoInvertParam, switchDefault (defaults.lfoInvert)));
+    p.tapeSpeed = finiteValue (tapeSpeedParam, defaults.tapeSpeed);
+    p.hold = isSwitchOn (finiteValue (holdParam, switchDefault (defaults.hold)));
+    p.reverbInput = finiteValue (reverbInputParam, defaults.reverbInput);
+    p.reverbRange = choiceIndex (finiteValue (reverbRangeParam, (float) defaults.reverbRange));
+    p.reverbSize = finiteValue (reverbSizeParam, defaults.reverbSize);
+    p.reverbDamping = finiteValue (reverbDampingParam, defaults.reverbDamping);
+    p.reverbPreDelay = finiteValue (reverbPreDelayParam, defaults.reverbPreDelay);
+    p.reverbMix = finiteValue (reverbMixParam, defaults.reverbMix);
+    p.reverbEnabled = isSwitchOn (finiteValue (reverbEnabledParam, switchDefault (defaults.reverbEnabled)));
+    p.reverbLevel = finiteValue (reverbLevelParam, defaults.reverbLevel);
     p.tapeBrakeAmount = liveDeckValue (tapeBrakeAmount, 0.0f, 1.0f);
     p.tapePluckTarget = liveDeckValue (tapePluckTarget, -1.0f, 1.0f);
     return p;

@@ -7,6 +7,7 @@
 #include "engine/EngineParameters.h"
 #include "engine/SpringStage.h"
 #include "engine/TapeStage.h"
+#include "state/PanelPropertyMirror.h"
 
 #include <array>
 #include <atomic>
@@ -48,14 +49,24 @@ public:
     // The panel's root properties of the state tree ("presetName", the reel
     // and head offsets, "showHelperMessages"). The editor reads and writes
     // them only through these two calls, never through `parameters.state`,
-    // so the state tree has one guarded way in. Writes carry no undo.
+    // so the state tree has one guarded way in. Writes carry no undo; a
+    // number that is not finite is never written.
+    //
+    // Every call here and in the patch library may run on any thread while
+    // a host restores a state on another: reads come from a copy of the
+    // root properties that the tree keeps up to date, and every replacement,
+    // copy and write of the tree is serialised by one lock. That lock is
+    // held while a restore notifies the parameters' listeners, so a
+    // parameter listener must not call setPanelProperty or the patch
+    // functions (reading, getPanelProperty and getCurrentPresetName, is fine).
     juce::var getPanelProperty (const juce::Identifier& key, const juce::var& defaultValue) const;
     void setPanelProperty (const juce::Identifier& key, const juce::var& value);
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     // Patch library (state/PresetLibrary.cpp). Patches are the state tree as
-    // XML files in a per-user folder; everything runs on the message thread.
+    // XML files in a per-user folder; the panel calls these on the message
+    // thread, the tools on their only one.
     enum class PresetSaveResult { success, missingName, saveFailed };
 
     juce::File getPresetDirectory() const;
@@ -80,6 +91,15 @@ public:
 private:
     friend struct ProcessorInternals;   // white-box access for tests and benchmarks
 
+    // Serialises every replacement, copy and root-property write of the state
+    // tree, from whichever thread the host or the panel calls (state/).
+    juce::CriticalSection stateTreeLock;
+    PanelPropertyMirror panelProperties { parameters.state };
+
+    // The state tree with every value made safe to write, copied under the lock.
+    juce::ValueTree copyStateForWriting();
+    // Makes the values of `newState` safe and puts it in place under the lock.
+    void replaceStateWith (juce::ValueTree newState);
 
     using StageSettings = EngineLoop::StageSettings;
     using Peaks = EngineLoop::Peaks;

@@ -11,15 +11,21 @@ packages=(
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxtst-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libsleef-dev libgtest-dev libbenchmark-dev
-    liblilv-dev
+    liblilv-dev libexpat1-dev
 )
 
-# Extra packages for running the tests: a JACK server, a headless X server,
-# and the LV2 validator (lv2_validate from lv2-dev, run by sordi's
-# sord_validate).
-if [[ "${1:-}" == "--with-test-tools" ]]; then
-    packages+=(jackd2 xvfb fonts-dejavu-core lv2-dev sordi)
-fi
+# Extra packages for running the tests (--with-test-tools: a JACK server, a
+# headless X server, and the LV2 validator: lv2_validate from lv2-dev, run by
+# sordi's sord_validate) and for the sanitizer and fuzzing builds
+# (--with-sanitizers: clang with its sanitizer and libFuzzer runtimes, and
+# llvm-symbolizer for readable reports).
+for option in "$@"; do
+    case "$option" in
+        --with-test-tools) packages+=(jackd2 xvfb fonts-dejavu-core lv2-dev sordi) ;;
+        --with-sanitizers) packages+=(clang libclang-rt-14-dev llvm) ;;
+        *) echo "unknown option: $option" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

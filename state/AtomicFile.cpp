@@ -1,5 +1,9 @@
 #include "state/AtomicFile.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace
 {
 // A hidden sibling whose name never matches the target's extension, so a
@@ -16,26 +20,55 @@ bool clearFolderAt (const juce::File& target)
     return ! target.isDirectory() || target.deleteFile();
 }
 
-bool writeWholeFile (const juce::File& file, const void* data, size_t numBytes)
+bool writeAll (int fd, const char* data, size_t numBytes)
 {
+    while (numBytes > 0)
     {
-        juce::FileOutputStream out (file);
+        const ssize_t written = ::write (fd, data, numBytes);
 
-        if (! out.openedOk())
+        if (written < 0 && errno == EINTR)
+            continue;
+
+        if (written <= 0)
             return false;
 
-        if (numBytes > 0 && ! out.write (data, numBytes))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
+        data += written;
+        numBytes -= (size_t) written;
     }
 
-    // A short write (full disk, file-size limit) is not always reported by
-    // the stream, so the length on disk is the final word.
-    return file.getSize() == (juce::int64) numBytes;
+    return true;
+}
+
+// Writes the whole of `data` into a new file and flushes it to the disk
+// before closing it, so the rename that follows can never expose a file
+// whose contents are still only in memory.
+bool writeWholeFile (const juce::File& file, const void* data, size_t numBytes)
+{
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+
+    if (fd < 0)
+        return false;
+
+    const bool written = writeAll (fd, static_cast<const char*> (data), numBytes) && ::fsync (fd) == 0;
+    const bool closed = ::close (fd) == 0;
+
+    // A short write (full disk, file-size limit) is not always reported, so
+    // the length on disk is the final word.
+    return written && closed && file.getSize() == (juce::int64) numBytes;
+}
+
+// Flushes the folder's entries, so a rename inside it survives a power cut.
+// A file system that cannot flush folders (EINVAL) has nothing to flush.
+bool flushFolder (const juce::File& folder)
+{
+    const int fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+
+    if (fd < 0)
+        return false;
+
+    const bool flushed = ::fsync (fd) == 0 || errno == EINVAL;
+    ::close (fd);
+    return flushed;
 }
 
 bool moveIntoPlace (const juce::File& temporary, const juce::File& target)
@@ -60,16 +93,6 @@ bool replaceWithData (const juce::File& target, const juce::MemoryBlock& data)
         return false;
     }
 
-    return moveIntoPlace (temporary, target);
-}
-
-bool copyFile (const juce::File& source, const juce::File& target)
-{
-    juce::MemoryBlock data;
-
-    if (! source.existsAsFile() || ! source.loadFileAsData (data))
-        return false;
-
-    return replaceWithData (target, data);
+    return moveIntoPlace (temporary, target) && flushFolder (target.getParentDirectory());
 }
 }

@@ -1,7 +1,9 @@
 #include "state/PresetFiles.h"
 
 #include "state/AtomicFile.h"
+#include "state/SmallFileReader.h"
 #include "state/StateKeys.h"
+#include "state/StateXmlParser.h"
 
 #include <algorithm>
 
@@ -54,17 +56,18 @@ juce::File fileForTypedName (const juce::File& folder, const juce::String& typed
 
 juce::ValueTree read (const juce::File& file)
 {
-    if (! file.existsAsFile())
+    juce::MemoryBlock text;
+
+    if (SmallFileReader::read (file, StateXmlParser::maximumDocumentBytes, text) != SmallFileReader::Outcome::read)
         return {};
 
-    // Parsed from the text alone: a document given a file to work from would
-    // also open files that the patch's DTD names, anywhere on the system.
-    const auto xml = juce::XmlDocument::parse (file.loadFileAsString());
+    // Parsed from the text alone, so nothing the patch names (a DTD, an
+    // entity) is ever opened.
+    auto state = StateXmlParser::parseStateDocument (static_cast<const char*> (text.getData()), text.getSize());
 
-    if (xml == nullptr || ! xml->hasTagName (StateKeys::treeType))
+    if (! state.isValid())
         return {};
 
-    auto state = juce::ValueTree::fromXml (*xml);
     state.setProperty (StateKeys::presetName, presetNameOf (file), nullptr);
     return state;
 }

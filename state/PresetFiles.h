@@ -24,8 +24,9 @@ juce::Array<juce::File> listIn (const juce::File& folder);
 juce::File fileForTypedName (const juce::File& folder, const juce::String& typedName);
 
 // The patch in `file` as a state tree whose "presetName" is the file's own
-// patch name, or an invalid tree when the file is missing, not XML, or not a
-// "PARAMETERS" document (letter case ignored).
+// patch name, or an invalid tree when the file is missing, not a regular
+// file, larger than a document may be, not UTF-8 XML, or not a "PARAMETERS"
+// document (letter case ignored). See SmallFileReader and StateXmlParser.
 juce::ValueTree read (const juce::File& file);
 
 // Writes `state` as XML to `file`, replacing the whole file or leaving the

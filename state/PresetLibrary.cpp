@@ -2,10 +2,13 @@
 #include "state/AtomicFile.h"
 #include "state/FactoryPresets.h"
 #include "state/PresetFiles.h"
+#include "state/SmallFileReader.h"
 #include "state/StateKeys.h"
+#include "state/StateXmlParser.h"
 
 // The patch library: named snapshots of the state tree kept as XML files in
-// a per-user folder. Everything here runs on the message thread.
+// a per-user folder. Called from the panel on the message thread and from
+// the command-line tools; see the processor's header for threads.
 
 namespace
 {
@@ -18,15 +21,19 @@ juce::File applicationSupportFolder (const char* productName)
 }
 
 // The legacy folder is only read from; a patch already in the new folder
-// wins over its legacy namesake. Failed copies are skipped silently.
+// wins over its legacy namesake. Failed copies are skipped silently, and so
+// is anything that is not a patch-sized regular file (a link to a device, a
+// FIFO), which could otherwise be read without end.
 void copyLegacyPresets (const juce::File& legacyFolder, const juce::File& folder)
 {
     for (const auto& legacyFile : legacyFolder.findChildFiles (juce::File::findFiles, false, PresetFiles::wildcard))
     {
         const auto target = folder.getChildFile (legacyFile.getFileName());
+        juce::MemoryBlock contents;
 
-        if (! target.existsAsFile())
-            AtomicFile::copyFile (legacyFile, target);
+        if (! target.existsAsFile()
+            && SmallFileReader::read (legacyFile, StateXmlParser::maximumDocumentBytes, contents) == SmallFileReader::Outcome::read)
+            AtomicFile::replaceWithData (target, contents);
     }
 }
 
@@ -34,7 +41,7 @@ void copyLegacyPresets (const juce::File& legacyFolder, const juce::File& folder
 // deleting a factory patch brings it back and saving over one keeps the
 // user's version. Each patch starts from the live state, so it also carries
 // the panel properties present at that moment. Failed writes are skipped.
-void writeMissingFactoryPresets (juce::AudioProcessorValueTreeState& parameters, const juce::File& folder)
+void writeMissingFactoryPresets (const juce::ValueTree& liveState, const juce::File& folder)
 {
     for (int index = 0; index < FactoryPresets::count; ++index)
     {
@@ -44,7 +51,7 @@ void writeMissingFactoryPresets (juce::AudioProcessorValueTreeState& parameters,
         if (file.existsAsFile())
             continue;
 
-        auto state = parameters.copyState();
+        auto state = liveState.createCopy();
         FactoryPresets::applyTo (state, index);
         PresetFiles::write (state, file);
     }
@@ -83,7 +90,7 @@ void LoopwrightAudioProcessor::ensureFactoryPresets()
         return;
 
     copyLegacyPresets (getLegacyPresetDirectory(), folder);
-    writeMissingFactoryPresets (parameters, folder);
+    writeMissingFactoryPresets (copyStateForWriting(), folder);
 }
 
 bool LoopwrightAudioProcessor::loadPresetFile (const juce::File& file)
@@ -93,7 +100,7 @@ bool LoopwrightAudioProcessor::loadPresetFile (const juce::File& file)
     if (! state.isValid())
         return false;
 
-    parameters.replaceState (state);
+    replaceStateWith (std::move (state));
     return true;
 }
 
@@ -108,8 +115,12 @@ LoopwrightAudioProcessor::PresetSaveResult LoopwrightAudioProcessor::savePresetN
     if (folder.createDirectory().failed())
         return PresetSaveResult::saveFailed;
 
+    // Held from the copy to the name, so a state restored meanwhile on
+    // another thread never gets the name of a patch it is not.
+    const juce::ScopedLock scope (stateTreeLock);
+
     const auto presetName = PresetFiles::presetNameOf (file);
-    auto state = parameters.copyState();
+    auto state = copyStateForWriting();
     state.setProperty (StateKeys::presetName, presetName, nullptr);
 
     if (! PresetFiles::write (state, file))

@@ -1,9 +1,11 @@
 #include "engine/LoopwrightAudioProcessor.h"
+#include "state/StateBlob.h"
 #include "state/StateKeys.h"
+#include "state/StateValues.h"
 
 void LoopwrightAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto state = parameters.copyState();
+    const auto state = copyStateForWriting();
 
     if (! state.isValid())
         return;
@@ -14,10 +16,34 @@ void LoopwrightAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void LoopwrightAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (sizeInBytes <= 0)
+        return;
 
-    if (xml != nullptr && xml->hasTagName (parameters.state.getType()))
-        parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    if (auto state = StateBlob::read (data, (size_t) sizeInBytes); state.isValid())
+        replaceStateWith (std::move (state));
+}
+
+juce::ValueTree LoopwrightAudioProcessor::copyStateForWriting()
+{
+    juce::ValueTree state;
+
+    {
+        const juce::ScopedLock scope (stateTreeLock);
+        state = parameters.copyState();
+    }
+
+    if (state.isValid())
+        StateValues::makeSafe (state, parameters);
+
+    return state;
+}
+
+void LoopwrightAudioProcessor::replaceStateWith (juce::ValueTree newState)
+{
+    StateValues::makeSafe (newState, parameters);
+
+    const juce::ScopedLock scope (stateTreeLock);
+    parameters.replaceState (newState);
 }
 
 juce::String LoopwrightAudioProcessor::getCurrentPresetName() const
@@ -27,10 +53,14 @@ juce::String LoopwrightAudioProcessor::getCurrentPresetName() const
 
 juce::var LoopwrightAudioProcessor::getPanelProperty (const juce::Identifier& key, const juce::var& defaultValue) const
 {
-    return parameters.state.getProperty (key, defaultValue);
+    return panelProperties.get (key, defaultValue);
 }
 
 void LoopwrightAudioProcessor::setPanelProperty (const juce::Identifier& key, const juce::var& value)
 {
+    if (! StateValues::isWritableRootValue (value))
+        return;
+
+    const juce::ScopedLock scope (stateTreeLock);
     parameters.state.setProperty (key, value, nullptr);
 }

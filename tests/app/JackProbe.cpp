@@ -1,6 +1,6 @@
 #include "JackProbe.h"
 
-#include "Polling.h"
+#include "../support/Polling.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "JackServer.h"
 
-#include "Polling.h"
+#include "../support/Polling.h"
 
 #include <jack/jack.h>
 #include <signal.h>

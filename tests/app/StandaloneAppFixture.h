@@ -8,10 +8,10 @@
 // read back.
 
 #include "AppSettingsFile.h"
-#include "ChildProcess.h"
+#include "../support/ChildProcess.h"
 #include "JackProbe.h"
 #include "JackServer.h"
-#include "Polling.h"
+#include "../support/Polling.h"
 #include "ToneMeasurement.h"
 #include "X11WindowProbe.h"
 #include "XTestInput.h"

@@ -1,5 +1,9 @@
 #include "tools/common/SharedOptionsApplier.h"
 
+#include "state/SmallFileReader.h"
+#include "state/StateBlob.h"
+#include "state/StateXmlParser.h"
+
 #include <cmath>
 
 namespace
@@ -41,13 +45,32 @@ juce::Result checkSettingValue (const juce::RangedAudioParameter& parameter, con
     return juce::Result::ok();
 }
 
-bool isStateBlob (const juce::MemoryBlock& blob)
+// Why a state or patch file given on the command line cannot be used, in
+// one line; `what` names it ("state file", "patch").
+juce::String describeReadFailure (const juce::String& what, SmallFileReader::Outcome outcome, const juce::File& file)
 {
-    if (blob.getSize() == 0 || blob.getSize() > (size_t) std::numeric_limits<int>::max())
-        return false;
+    using Outcome = SmallFileReader::Outcome;
+    const auto path = file.getFullPathName();
 
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
-    return xml != nullptr && xml->getTagName().equalsIgnoreCase ("PARAMETERS");
+    switch (outcome)
+    {
+        case Outcome::missing:        return what + " not found: " + path;
+        case Outcome::notRegularFile: return what + " is not a regular file: " + path;
+        case Outcome::tooLarge:       return what + " is larger than a saved document can be ("
+                                             + juce::File::descriptionOfSizeInBytes ((juce::int64) StateXmlParser::maximumDocumentBytes)
+                                             + "): " + path;
+        case Outcome::read:
+        case Outcome::unreadable:     break;
+    }
+
+    return "cannot read " + what + ": " + path;
+}
+
+juce::Result readDocumentFile (const juce::String& what, const juce::File& file, juce::MemoryBlock& data)
+{
+    const auto outcome = SmallFileReader::read (file, StateXmlParser::maximumDocumentBytes, data);
+    return outcome == SmallFileReader::Outcome::read ? juce::Result::ok()
+                                                     : fail (describeReadFailure (what, outcome, file));
 }
 } // namespace
 
@@ -60,15 +83,12 @@ juce::File fileFromArgument (const juce::String& path)
 
 juce::Result loadStateFile (LoopwrightAudioProcessor& processor, const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return fail ("state file not found: " + file.getFullPathName());
-
     juce::MemoryBlock blob;
 
-    if (! file.loadFileAsData (blob))
-        return fail ("cannot read state file: " + file.getFullPathName());
+    if (const auto read = readDocumentFile ("state file", file, blob); read.failed())
+        return read;
 
-    if (! isStateBlob (blob))
+    if (! StateBlob::read (blob.getData(), blob.getSize()).isValid())
         return fail ("not a saved state: " + file.getFullPathName());
 
     processor.setStateInformation (blob.getData(), (int) blob.getSize());
@@ -98,8 +118,10 @@ juce::Result loadPatch (LoopwrightAudioProcessor& processor, const juce::String&
         return fail ("patch not found: " + pathOrName + " (no patch of that name in "
                      + processor.getPresetDirectory().getFullPathName() + ")");
 
-    if (! file.existsAsFile())
-        return fail ("patch not found: " + file.getFullPathName());
+    juce::MemoryBlock contents;
+
+    if (const auto read = readDocumentFile ("patch", file, contents); read.failed())
+        return read;
 
     if (! processor.loadPresetFile (file))
         return fail ("not a readable patch: " + file.getFullPathName());

@@ -3,6 +3,7 @@
 #include "tools/common/OptionArguments.h"
 #include "tools/common/ParameterListing.h"
 #include "tools/render/OfflineRenderer.h"
+#include "tools/render/StopSignals.h"
 
 #include <juce_events/juce_events.h>
 
@@ -43,8 +44,13 @@ int main (int argc, char** argv)
         return 0;
     }
 
+    StopSignals::install();
+
     if (const auto result = OfflineRenderer::render (options); result.failed())
-        return reportError (result.getErrorMessage(), 1);
+    {
+        const int stopSignal = StopSignals::received();
+        return reportError (result.getErrorMessage(), stopSignal != 0 ? StopSignals::exitStatusFor (stopSignal) : 1);
+    }
 
     return 0;
 }

@@ -1,10 +1,13 @@
 #include "tools/render/OfflineRenderer.h"
 #include "tools/common/SharedOptionsApplier.h"
 #include "tools/render/ProgressBar.h"
+#include "tools/render/StopSignals.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace
 {
@@ -13,11 +16,33 @@ juce::Result fail (const juce::String& message)
     return juce::Result::fail (message);
 }
 
+// The tape alone holds 120 seconds of both channels as 32-bit floats: at
+// 768 kHz that is already 0.7 GB, and higher rates are not audio a user has.
+constexpr double highestSampleRate = 768000.0;
+
+// Refuses what cannot be an audio file before any reader opens it: a folder,
+// and a device or FIFO, which could be read without end or block.
+juce::Result checkInputIsAFile (const juce::File& file)
+{
+    struct stat status {};
+
+    if (::stat (file.getFullPathName().toRawUTF8(), &status) != 0)
+        return fail ("input file not found: " + file.getFullPathName());
+
+    if (S_ISDIR (status.st_mode))
+        return fail ("INPUT is a folder, not an audio file: " + file.getFullPathName());
+
+    if (! S_ISREG (status.st_mode))
+        return fail ("INPUT is not a regular file: " + file.getFullPathName());
+
+    return juce::Result::ok();
+}
+
 juce::Result openInput (const juce::File& file, juce::AudioFormatManager& formats,
                         std::unique_ptr<juce::AudioFormatReader>& reader)
 {
-    if (! file.existsAsFile())
-        return fail ("input file not found: " + file.getFullPathName());
+    if (const auto checked = checkInputIsAFile (file); checked.failed())
+        return checked;
 
     reader.reset (formats.createReaderFor (file));
 
@@ -28,14 +53,50 @@ juce::Result openInput (const juce::File& file, juce::AudioFormatManager& format
         return fail ("input has " + juce::String (reader->numChannels)
                      + " channels; only mono and stereo files can be rendered: " + file.getFullPathName());
 
-    if (! (reader->sampleRate >= 1000.0 && reader->sampleRate <= 1536000.0))
+    if (! (reader->sampleRate >= 1000.0))
         return fail ("input has an unusable sample rate (" + juce::String (reader->sampleRate) + " Hz): "
                      + file.getFullPathName());
+
+    if (reader->sampleRate > highestSampleRate)
+        return fail ("input sample rate " + juce::String (reader->sampleRate) + " Hz is above 768 kHz, the highest "
+                     "this renderer takes (the tape alone would need gigabytes): " + file.getFullPathName());
 
     if (reader->lengthInSamples < 0)
         return fail ("input has no readable length: " + file.getFullPathName());
 
     return juce::Result::ok();
+}
+
+// The frames the input file really holds. A WAV or AIFF header may claim
+// more than the file has (a truncated download, a damaged or forged file);
+// mapping the file shows where its sample data really ends. For other
+// formats the decoder's count stands.
+int64_t framesTheFileHolds (const juce::File& file, const juce::AudioFormatReader& reader,
+                            juce::AudioFormatManager& formats)
+{
+    for (auto* format : formats)
+    {
+        if (format->getFormatName() != reader.getFormatName())
+            continue;
+
+        std::unique_ptr<juce::MemoryMappedAudioFormatReader> mapped (format->createMemoryMappedReader (file));
+
+        if (mapped == nullptr)
+            continue;
+
+        // The mapping is cut at the end of the file, so a header that claims
+        // more frames than there are bytes maps fewer; with no sample bytes
+        // at all nothing can be mapped.
+        return mapped->mapEntireFile() ? juce::jmin (reader.lengthInSamples, mapped->getMappedSection().getEnd())
+                                       : 0;
+    }
+
+    return reader.lengthInSamples;
+}
+
+void warn (const juce::String& message)
+{
+    std::fprintf (stderr, "ombrevane-render: warning: %s\n", message.toRawUTF8());
 }
 
 bool isSameFile (const juce::File& a, const juce::File& b)
@@ -104,11 +165,10 @@ juce::Result createWriter (const juce::File& file, double sampleRate, int channe
 
 // Feeds the input and then the tail of silence through the processor in
 // blocks, writing each processed block.
-juce::Result processFrames (juce::AudioFormatReader& reader, LoopwrightAudioProcessor& processor,
+juce::Result processFrames (juce::AudioFormatReader& reader, int64_t inputFrames, LoopwrightAudioProcessor& processor,
                             juce::AudioFormatWriter& writer, const RenderOptions& options)
 {
     const int channels = (int) reader.numChannels;
-    const int64_t inputFrames = reader.lengthInSamples;
     const int64_t tailFrames = (int64_t) std::llround (options.tailSeconds * reader.sampleRate);
     const int64_t totalFrames = inputFrames + tailFrames;
 
@@ -118,6 +178,9 @@ juce::Result processFrames (juce::AudioFormatReader& reader, LoopwrightAudioProc
 
     for (int64_t position = 0; position < totalFrames;)
     {
+        if (StopSignals::received() != 0)
+            return fail ("stopped by a signal; nothing written");
+
         const int frames = (int) std::min<int64_t> (options.blockSize, totalFrames - position);
         juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), channels, frames);
         block.clear();
@@ -157,6 +220,12 @@ juce::Result render (const RenderOptions& options)
     if (const auto checked = checkOutput (inputFile, outputFile); checked.failed())
         return checked;
 
+    const int64_t inputFrames = framesTheFileHolds (inputFile, *reader, formats);
+
+    if (inputFrames < reader->lengthInSamples)
+        warn ("the input's header claims " + juce::String (reader->lengthInSamples) + " frames but the file holds "
+              + juce::String (inputFrames) + "; rendering those " + juce::String (inputFrames));
+
     LoopwrightAudioProcessor processor;
     const int channels = (int) reader->numChannels;
 
@@ -170,7 +239,7 @@ juce::Result render (const RenderOptions& options)
         created.failed())
         return created;
 
-    const auto rendered = processFrames (*reader, processor, *writer, options);
+    const auto rendered = processFrames (*reader, inputFrames, processor, *writer, options);
     const bool flushed = writer->flush();
     writer.reset();   // finishes the WAV header and closes the file
     processor.releaseResources();
@@ -180,6 +249,10 @@ juce::Result render (const RenderOptions& options)
 
     if (! flushed)
         return fail ("error while writing the output (disk full?)");
+
+    // The temporary file goes with `temporary` on every early return.
+    if (StopSignals::received() != 0)
+        return fail ("stopped by a signal; nothing written");
 
     if (! temporary.overwriteTargetFileWithTemporary())
         return fail ("cannot move the finished file into place: " + outputFile.getFullPathName());

@@ -4,7 +4,8 @@
 #include <thread>
 
 // Polls `condition` until it holds or `timeout` has passed; true when it held.
-// Every wait in the end-to-end tests goes through this, so none can hang.
+// Every wait of the tests that start programs goes through this, so none
+// can hang.
 template <typename Condition>
 bool waitUntil (Condition&& condition, std::chrono::milliseconds timeout,
                 std::chrono::milliseconds interval = std::chrono::milliseconds (50))

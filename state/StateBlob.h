@@ -1,0 +1,17 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <cstddef>
+
+// The state blob a host stores: the bytes "VC2!", a 32-bit little-endian
+// count n of text bytes, the tree as UTF-8 XML and a zero byte (the layout
+// of juce::AudioProcessor::copyXmlToBinary, which writes it).
+namespace StateBlob
+{
+// The state tree in `data`, or an invalid tree when the blob is too short,
+// has another magic number, a count of 0 or less, or text that is not a
+// "PARAMETERS" document (StateXmlParser). A count larger than the data
+// reads the bytes that are there.
+juce::ValueTree read (const void* data, size_t numBytes);
+}
