@@ -1,17 +1,15 @@
 // Lifecycle, buses, meters and real-time safety of the processor shell.
 
 #include "engine/LoopwrightAudioProcessor.h"
+#include "../support/AddressSpaceLimit.h"
 #include "../support/AllocationGuard.h"
 #include "../support/ProcessorInternals.h"
 #include "../support/ProcessorTestUtils.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <cmath>
-#include <fstream>
-#include <unistd.h>
+#include <limits>
 
 using namespace ProcessorTestUtils;
 
@@ -41,32 +39,6 @@ bool buffersEqual (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<fl
     return true;
 }
 
-// Caps the process's address space so that large allocations fail for real,
-// the way they would on a machine that is out of memory.
-class AddressSpaceLimit
-{
-public:
-    explicit AddressSpaceLimit (long long headroomBytes)
-    {
-        getrlimit (RLIMIT_AS, &previous);
-        struct rlimit limited = previous;
-        limited.rlim_cur = (rlim_t) (currentVirtualSize() + headroomBytes);
-        setrlimit (RLIMIT_AS, &limited);
-    }
-
-    ~AddressSpaceLimit() { setrlimit (RLIMIT_AS, &previous); }
-
-private:
-    static long long currentVirtualSize()
-    {
-        std::ifstream statm ("/proc/self/statm");
-        long long pages = 0;
-        statm >> pages;
-        return pages * (long long) sysconf (_SC_PAGESIZE);
-    }
-
-    struct rlimit previous {};
-};
 } // namespace
 
 TEST (ProcessorShellTest, UnpreparedOrReleasedProcessorPassesAudioThrough)
@@ -280,4 +252,40 @@ TEST (ProcessorShellTest, FailedPrepareLeavesTheProcessorPassingAudioThrough)
     processor.prepareToPlay (96000.0, 256);
     EXPECT_TRUE (processor.isPrepared());
     EXPECT_EQ (ProcessorInternals::delayBufferLength (processor), 96000 * 120 + 4);
+}
+
+TEST (ProcessorShellTest, ParameterValuesThatAreNotFinitePlayAsTheirDefaults)
+{
+    // A host can hand any parameter a NaN; the engine must play it as the
+    // parameter's default, from the first block on (prepareToPlay reads the
+    // delay too), so the output is exactly that of an untouched processor.
+    // (A choice never holds one: the framework turns it into the first
+    // choice.)
+    const auto input = makeNoise (2, 4096, 7);
+    juce::AudioBuffer<float> expected = input;
+    {
+        LoopwrightAudioProcessor reference;
+        reference.prepareToPlay (48000.0, 512);
+        processInBlocks (reference, expected, 512);
+    }
+
+    const LoopwrightAudioProcessor defaults;
+
+    for (auto* parameter : defaults.getParameters())
+    {
+        if (dynamic_cast<juce::AudioParameterChoice*> (parameter) != nullptr)
+            continue;
+
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
+        SCOPED_TRACE (id);
+
+        LoopwrightAudioProcessor processor;
+        processor.parameters.getParameter (id)->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+        ASSERT_TRUE (std::isnan (parameterValue (processor, id)));
+        processor.prepareToPlay (48000.0, 512);
+
+        auto output = input;
+        processInBlocks (processor, output, 512);
+        EXPECT_TRUE (buffersEqual (output, expected));
+    }
 }

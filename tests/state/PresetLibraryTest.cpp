@@ -5,15 +5,24 @@
 #include "engine/LoopwrightAudioProcessor.h"
 #include "state/PresetFiles.h"
 #include "state/StateKeys.h"
+#include "../support/AddressSpaceLimit.h"
 #include "../support/ProcessorTestUtils.h"
 #include "../support/FileSizeLimit.h"
 #include "../support/TemporaryHome.h"
+#include "FileSyncRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <limits>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -629,4 +638,89 @@ TEST_F (PresetLibraryTest, InterruptedFactoryWritesAndLegacyCopiesLeaveNoTruncat
     expected.push_back ("Big");
     EXPECT_EQ (presetNames (processor.getPresetFiles()), expected);
     EXPECT_EQ (presetFile ("Big").loadFileAsString(), bigLegacy);
+}
+
+// ---------------------------------------------------------------------------
+// Durability and hostile files
+
+TEST_F (PresetLibraryTest, ReplacingAPatchFlushesTheDataBeforeTheRenameAndTheFolderAfterIt)
+{
+    ASSERT_EQ (processor.savePresetNamed ("Durable"), SaveResult::success);
+    const auto target = presetFile ("Durable").getFullPathName().toStdString();
+    const auto folder = presetFolder().getFullPathName().toStdString();
+
+    std::vector<std::string> events;
+    {
+        FileSyncRecorder recorder;
+        ASSERT_EQ (processor.savePresetNamed ("Durable"), SaveResult::success);
+        events = recorder.events();
+    }
+
+    // The rename of a temporary file onto the patch ...
+    const auto rename = std::find_if (events.begin(), events.end(), [&] (const std::string& e) {
+        return e.rfind ("rename ", 0) == 0 && e.size() > target.size() && e.compare (e.size() - target.size(), target.size(), target) == 0;
+    });
+    ASSERT_NE (rename, events.end()) << ::testing::PrintToString (events);
+    const auto temporary = rename->substr (7, rename->find (" -> ") - 7);
+
+    // ... comes after that file reached the disk, and the folder follows it.
+    EXPECT_NE (std::find (events.begin(), rename, "fsync " + temporary), rename) << ::testing::PrintToString (events);
+    EXPECT_NE (std::find (rename, events.end(), "fsync " + folder), events.end()) << ::testing::PrintToString (events);
+}
+
+TEST_F (PresetLibraryTest, SpecialAndOversizedFilesAreNeverRead)
+{
+    // A regression would read /dev/zero until memory runs out: with a cap on
+    // the address space the test fails instead of the machine.
+    const AddressSpaceLimit limit (512LL * 1024 * 1024);
+
+    ASSERT_TRUE (presetFolder().createDirectory().wasOk());
+    ASSERT_TRUE (legacyFolder().createDirectory().wasOk());
+
+    const auto fifo = presetFile ("Pipe");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (presetFile ("Endless"), false));
+    writeText (presetFile ("Huge"), patchXml ("PARAMETERS", "Huge", 1.0f) + "<!--"
+                                        + juce::String::repeatedString ("x", 1 << 20) + "-->");
+
+    ASSERT_EQ (mkfifo (legacyFolder().getChildFile ("Tube.lwtp").getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (legacyFolder().getChildFile ("Zero.lwtp"), false));
+
+    // Should a read block on a FIFO, a writer that opens and closes it
+    // releases the reader after a while, and the test fails rather than hangs.
+    std::atomic<bool> finished { false }, hadToRelease { false };
+    std::thread watchdog ([&] {
+        for (int i = 0; i < 100 && ! finished; ++i)
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+
+        for (const auto& pipe : { fifo, legacyFolder().getChildFile ("Tube.lwtp") })
+            if (! finished)
+                if (const int fd = open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                    hadToRelease = (close (fd), true);
+    });
+
+    ProcessorTestUtils::setParameter (processor, "delay", 0.5f);
+
+    for (const auto* name : { "Pipe", "Endless", "Huge" })
+        EXPECT_FALSE (processor.loadPresetFile (presetFile (name))) << name;
+
+    processor.ensureFactoryPresets();
+    finished = true;
+    watchdog.join();
+
+    EXPECT_FALSE (hadToRelease);
+    EXPECT_FLOAT_EQ (parameter ("delay"), 0.5f);
+    EXPECT_FALSE (presetFile ("Zero").exists());
+    EXPECT_FALSE (presetFile ("Tube").exists());
+    EXPECT_EQ (processor.getPresetFiles().size(), 6 + 3);   // the factory patches and the three files above, still listed
+}
+
+TEST_F (PresetLibraryTest, ANaNFromTheHostIsSavedAsTheDefault)
+{
+    processor.parameters.getParameter ("feedback")->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    ASSERT_EQ (processor.savePresetNamed ("After NaN"), SaveResult::success);
+
+    const auto xml = juce::parseXML (presetFile ("After NaN"));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_DOUBLE_EQ (storedValue (*xml, "feedback"), (double) 0.72f);
 }

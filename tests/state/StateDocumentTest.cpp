@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 using namespace ProcessorTestUtils;
@@ -195,4 +196,98 @@ TEST_F (StateDocumentTest, RoundTripRestoresEveryParameterAndRootProperty)
     LoopwrightAudioProcessor third;
     applyBlob (third, blobOf (processor));
     EXPECT_EQ (third.parameters.state.getProperty ("futureKey").toString(), "kept");
+}
+
+TEST_F (StateDocumentTest, ValuesThatAreNotFiniteNumbersCountAsAbsent)
+{
+    const struct { const char* text; } notFinite[] = { { "nan" }, { "NaN" }, { "inf" }, { "-inf" }, { "1e999" } };
+
+    for (const auto& c : notFinite)
+    {
+        SCOPED_TRACE (c.text);
+        setUp();
+        processor.setPanelProperty (StateKeys::leftReelOffset, 12.0);
+
+        const juce::String xml = juce::String ("<?xml version=\"1.0\"?> <PARAMETERS leftReelOffset=\"") + c.text
+                               + "\" headCenterOffset=\"" + c.text + "\"><PARAM id=\"mix\" value=\"" + c.text
+                               + "\"/><PARAM id=\"feedback\" value=\"0.3\"/></PARAMETERS>";
+        applyBlob (processor, makeBlob (xml));
+
+        EXPECT_EQ (parameterValue (processor, "mix"), 0.5f);   // the default, as if the PARAM were missing
+        EXPECT_NEAR (parameterValue (processor, "feedback"), 0.3f, 1e-6f);
+        EXPECT_EQ ((double) processor.getPanelProperty (StateKeys::leftReelOffset, -1.0), -1.0);
+        EXPECT_EQ ((double) processor.getPanelProperty (StateKeys::headCenterOffset, -1.0), -1.0);
+
+        const auto saved = juce::String::fromUTF8 ((const char*) blobOf (processor).getData() + 8);
+        EXPECT_FALSE (saved.containsIgnoreCase ("nan") || saved.containsIgnoreCase ("inf")) << saved;
+    }
+}
+
+TEST_F (StateDocumentTest, NumbersBeyondSinglePrecisionAreLimitedToTheRange)
+{
+    setUp();
+    applyBlob (processor, makeBlob ("<PARAMETERS><PARAM id=\"delay\" value=\"1e300\"/><PARAM id=\"reverbLevel\" "
+                                    "value=\"-1e300\"/></PARAMETERS>"));
+    EXPECT_EQ (parameterValue (processor, "delay"), 120.0f);
+    EXPECT_EQ (parameterValue (processor, "reverbLevel"), -24.0f);
+}
+
+TEST_F (StateDocumentTest, ANaNFromTheHostIsNeverSaved)
+{
+    processor.setPanelProperty (StateKeys::rightReelOffset, 7.0);
+    processor.setPanelProperty (StateKeys::rightReelOffset, std::numeric_limits<double>::quiet_NaN());
+    processor.setPanelProperty (StateKeys::leftReelOffset, std::numeric_limits<double>::infinity());
+    processor.parameters.getParameter ("mix")->setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+
+    EXPECT_EQ ((double) processor.getPanelProperty (StateKeys::rightReelOffset, 0.0), 7.0);
+    EXPECT_FALSE (processor.getPanelProperty (StateKeys::leftReelOffset, {}).isDouble());
+
+    const auto blob = blobOf (processor);
+    const auto saved = juce::String::fromUTF8 ((const char*) blob.getData() + 8);
+    EXPECT_FALSE (saved.containsIgnoreCase ("nan") || saved.containsIgnoreCase ("inf")) << saved;
+    EXPECT_TRUE (saved.contains ("<PARAM id=\"mix\" value=\"0.5\"/>")) << saved;
+
+    LoopwrightAudioProcessor restored;
+    applyBlob (restored, blob);
+    EXPECT_EQ (parameterValue (restored, "mix"), 0.5f);
+    EXPECT_EQ ((double) restored.getPanelProperty (StateKeys::rightReelOffset, 0.0), 7.0);
+}
+
+TEST_F (StateDocumentTest, HostileBlobsChangeNothing)
+{
+    setUp();
+
+    // The 12-byte blob that once made the parser read past its buffer.
+    const unsigned char overRead[] = { 'V', 'C', '2', '!', 0x87, 0x04, '?', '>', '<', 'P', '>', 0xff };
+    processor.setStateInformation (overRead, (int) sizeof (overRead));
+    expectUntouched();
+
+    const auto text = juce::String ("<PARAMETERS presetName=\"") + juce::String::repeatedString ("x", 1 << 20) + "\"/>";
+    applyBlob (processor, makeBlob (text));
+    expectUntouched();
+
+    applyBlob (processor, makeBlob (juce::String::repeatedString ("<PARAMETERS>", 100000)));
+    expectUntouched();
+}
+
+TEST_F (StateDocumentTest, PanelPropertiesFollowTheTreeThroughEveryChange)
+{
+    const auto offsetOf = [this] { return (double) processor.getPanelProperty (StateKeys::leftReelOffset, 0.0); };
+
+    processor.setPanelProperty (StateKeys::leftReelOffset, 11.0);
+    EXPECT_EQ (offsetOf(), 11.0);
+
+    applyBlob (processor, makeBlob ("<PARAMETERS presetName=\"Restored\" leftReelOffset=\"-5.5\"/>"));
+    EXPECT_EQ (offsetOf(), -5.5);
+    EXPECT_EQ (processor.getCurrentPresetName(), "Restored");
+
+    applyBlob (processor, makeBlob ("<PARAMETERS/>"));
+    EXPECT_EQ (offsetOf(), 0.0);
+    EXPECT_EQ (processor.getCurrentPresetName(), "UNSAVED PATCH");
+
+    // Writes straight into the tree are seen too.
+    processor.parameters.state.setProperty (StateKeys::leftReelOffset, 3.0, nullptr);
+    EXPECT_EQ (offsetOf(), 3.0);
+    processor.parameters.state.removeProperty (StateKeys::leftReelOffset, nullptr);
+    EXPECT_EQ (offsetOf(), 0.0);
 }

@@ -3,11 +3,16 @@
 // for every bad argument.
 
 #include "../support/TemporaryHome.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Polling.h"
 #include "tests/support/ProcessorTestUtils.h"
 #include "tests/support/ProgramRun.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
 
 #include <cmath>
 
@@ -110,6 +115,33 @@ protected:
     {
         return { "--set", "delay=" + delay, "--set", "feedback=0", "--set", "drive=0", "--set", "wow=0",
                  "--set", "lfoEnabled=0", "--set", "reverbEnabled=0", "--set", "mix=1" };
+    }
+
+    // Rewrites the size of a WAV file's "data" chunk, so its header claims
+    // `frames` frames whatever the file holds.
+    static void claimFrames (const juce::File& wav, uint32_t frames, uint32_t bytesPerFrame)
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (wav.loadFileAsData (bytes));
+        auto* data = static_cast<uint8_t*> (bytes.getData());
+        int at = -1;
+
+        for (int i = 12; i + 8 <= (int) bytes.getSize() && at < 0; ++i)
+            if (std::memcmp (data + i, "data", 4) == 0)
+                at = i;
+
+        ASSERT_GE (at, 0);
+        const uint32_t size = frames * bytesPerFrame;
+
+        for (int byte = 0; byte < 4; ++byte)
+            data[at + 4 + byte] = (uint8_t) (size >> (8 * byte));
+
+        ASSERT_TRUE (wav.replaceWithData (bytes.getData(), bytes.getSize()));
+    }
+
+    static juce::File corpusFile (const char* path)
+    {
+        return juce::File (OMBREVANE_SOURCE_DIR).getChildFile ("tests/fuzz/corpus").getChildFile (path);
     }
 
     TemporaryHome home;
@@ -225,6 +257,7 @@ TEST_F (RenderToolTest, EveryBadInputGivesOneLineAndWritesNothing)
 {
     const auto input = writeImpulse ("in.wav", 2, 44100.0, 441, 0.5f).getFullPathName();
     const auto quad = writeImpulse ("quad.wav", 4, 44100.0, 441, 0.5f).getFullPathName();
+    const auto tooFast = writeImpulse ("fast.wav", 1, 800000.0, 441, 0.5f).getFullPathName();
     const auto notAudio = folder.getChildFile ("not-audio.wav");
     notAudio.replaceWithText ("not audio");
     const auto out = folder.getChildFile ("out.wav").getFullPathName();
@@ -240,8 +273,14 @@ TEST_F (RenderToolTest, EveryBadInputGivesOneLineAndWritesNothing)
         { { input, out, "--set", "mix=3" }, "out of range" },
         { { input, out, "--state", folder.getChildFile ("none.state").getFullPathName() }, "state file not found" },
         { { input, out, "--state", notAudio.getFullPathName() }, "not a saved state" },
+        { { input, out, "--state", "/dev/zero" }, "state file is not a regular file" },
         { { input, out, "--patch", "No Such Patch" }, "patch not found" },
         { { input, out, "--patch", notAudio.getFullPathName() }, "not a readable patch" },
+        { { input, out, "--patch", "/dev/zero" }, "patch is not a regular file" },
+        { { input, out, "--patch", corpusFile ("patch-file/reproducer-patch-xml-hang.lwtp").getFullPathName() }, "not a readable patch" },
+        { { home.path().getFullPathName(), out }, "INPUT is a folder" },
+        { { "/dev/zero", out }, "INPUT is not a regular file" },
+        { { tooFast, out }, "above 768 kHz" },
         { { input, out, "--block", "0" }, "block size" },
         { { input, out, "--block", "many" }, "block size" },
         { { input, out, "--tail", "-2" }, "tail" },
@@ -271,4 +310,91 @@ TEST_F (RenderToolTest, HelpDescribesEveryOption)
     for (const auto* text : { "INPUT", "OUTPUT", "--state", "--patch", "--set", "--block", "--tail", "--bits", "--quiet",
                               "reverbPreDelay", "Example" })
         EXPECT_TRUE (result.output.contains (text)) << text;
+}
+
+TEST_F (RenderToolTest, AHeaderThatClaimsMoreFramesThanTheFileHoldsRendersOnlyTheRealOnes)
+{
+    const struct { const char* name; int realFrames; uint32_t claimedFrames; } cases[] = {
+        { "cut.wav", 4410, 441000 },   // a file cut short, or a header that lies
+        { "empty.wav", 0, 44100 },     // nothing after the header
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto input = writeImpulse (c.name, 2, 44100.0, juce::jmax (1, c.realFrames), 0.5f);
+
+        if (c.realFrames == 0)
+        {
+            // Drop the one frame written: the file ends where its data starts.
+            juce::MemoryBlock bytes;
+            ASSERT_TRUE (input.loadFileAsData (bytes));
+            bytes.setSize (bytes.getSize() - 8);
+            ASSERT_TRUE (input.replaceWithData (bytes.getData(), bytes.getSize()));
+        }
+
+        // Stereo 32-bit float: 8 bytes a frame.
+        claimFrames (input, c.claimedFrames, 8);
+
+        const auto output = folder.getChildFile (juce::String ("rendered-") + c.name);
+        const auto result = run ({ input.getFullPathName(), output.getFullPathName() });
+
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        const auto lines = juce::StringArray::fromLines (result.output.trimEnd());
+        ASSERT_EQ (lines.size(), 1) << result.output;
+        EXPECT_TRUE (lines[0].contains ("warning") && lines[0].contains (juce::String (c.claimedFrames))
+                     && lines[0].contains ("holds " + juce::String (c.realFrames)))
+            << result.output;
+
+        EXPECT_EQ (readBack (output).audio.getNumSamples(), c.realFrames);
+    }
+}
+
+TEST_F (RenderToolTest, APatchWithValuesThatAreNotNumbersRendersFiniteAudio)
+{
+    const auto input = writeImpulse ("impulse.wav", 2, 44100.0, 8820, 0.5f);
+    const auto output = folder.getChildFile ("nan-patch.wav");
+
+    const auto result = run ({ input.getFullPathName(), output.getFullPathName(), "--patch",
+                               corpusFile ("patch-file/reproducer-patch-mix-nan.lwtp").getFullPathName() });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    const auto rendered = readBack (output);
+    ASSERT_EQ (rendered.audio.getNumSamples(), 8820);
+
+    for (int ch = 0; ch < rendered.audio.getNumChannels(); ++ch)
+        for (int i = 0; i < rendered.audio.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (rendered.audio.getSample (ch, i))) << ch << ", " << i;
+
+    EXPECT_GT (rendered.audio.getMagnitude (0, 8820), 0.1f);
+}
+
+TEST_F (RenderToolTest, InterruptedRendersLeaveNothingBehind)
+{
+    const auto input = writeImpulse ("impulse.wav", 2, 48000.0, 4800, 0.5f);
+
+    for (const int signalNumber : { SIGINT, SIGTERM })
+    {
+        SCOPED_TRACE (signalNumber);
+        const auto before = filesInFolder();
+
+        // An hour of tail: still rendering when the signal comes.
+        ChildProcess::Options options;
+        options.arguments = { renderTool.getFullPathName().toStdString(), input.getFullPathName().toStdString(),
+                              folder.getChildFile ("long.wav").getFullPathName().toStdString(), "--tail", "3600", "--quiet" };
+        options.environment = environmentWithout ({});
+        options.logFile = home.path().getChildFile ("render.log").getFullPathName().toStdString();
+        ChildProcess render (options);
+
+        ASSERT_TRUE (waitUntil ([&] { return filesInFolder().size() > before.size(); }, std::chrono::seconds (30)))
+            << "no temporary file appeared";
+
+        render.sendSignal (signalNumber);
+        const auto status = render.waitForExit (std::chrono::seconds (30));
+
+        ASSERT_TRUE (status.has_value()) << "the renderer did not stop";
+        ASSERT_TRUE (WIFEXITED (*status)) << "ended by the signal itself, without cleaning up";
+        EXPECT_EQ (WEXITSTATUS (*status), 128 + signalNumber);
+        EXPECT_EQ (filesInFolder(), before);
+    }
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 using ProcessorTestUtils::parameterValue;
@@ -29,6 +31,12 @@ protected:
         const auto file = home.path().getChildFile (name);
         file.replaceWithText (content);
         return file;
+    }
+
+    // A saved input of the fuzzing corpus (tests/fuzz/corpus).
+    static juce::File corpusFile (const char* path)
+    {
+        return juce::File (OMBREVANE_SOURCE_DIR).getChildFile ("tests/fuzz/corpus").getChildFile (path);
     }
 
     TemporaryHome home;
@@ -107,13 +115,21 @@ TEST_F (SharedOptionsApplierTest, BadStateFilesAreReportedAndChangeNothing)
     const auto text = writeFile ("text.state", "not a state");
     const auto truncated = home.path().getChildFile ("truncated.state");
     truncated.replaceWithData (truncatedBlob.getData(), truncatedBlob.getSize());
+    const auto fifo = home.path().getChildFile ("pipe.state");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto huge = writeFile ("huge.state", juce::String::repeatedString ("x", (1 << 20) + 1));
+    const auto overRead = corpusFile ("state-blob/reproducer-state-xml-oob.bin");
 
     const struct { juce::File file; const char* expected; } cases[] = {
         { home.path().getChildFile ("missing.state"), "state file not found" },
-        { home.path(), "state file not found" },
+        { home.path(), "state file is not a regular file" },
+        { juce::File ("/dev/zero"), "state file is not a regular file" },
+        { fifo, "state file is not a regular file" },
+        { huge, "state file is larger than a saved document can be (1 MiB)" },
         { empty, "not a saved state" },
         { text, "not a saved state" },
         { truncated, "not a saved state" },
+        { overRead, "not a saved state" },
     };
 
     setParameter (processor, "mix", 0.33f);
@@ -149,6 +165,15 @@ TEST_F (SharedOptionsApplierTest, PatchArgumentsAreFilesOrNamesInThePatchFolder)
 TEST_F (SharedOptionsApplierTest, MissingOrUnreadablePatchesAreReported)
 {
     const auto notXml = writeFile ("broken.lwtp", "this is not XML");
+
+    const auto device = SharedOptionsApplier::loadPatch (processor, "/dev/zero");
+    ASSERT_TRUE (device.failed());
+    EXPECT_TRUE (device.getErrorMessage().contains ("patch is not a regular file: /dev/zero")) << device.getErrorMessage();
+
+    for (const auto* reproducer : { "patch-file/reproducer-patch-xml-hang.lwtp", "patch-file/reproducer-patch-mix-nan.lwtp" })
+        EXPECT_EQ (SharedOptionsApplier::loadPatch (processor, corpusFile (reproducer).getFullPathName()).failed(),
+                   juce::String (reproducer).contains ("hang"))
+            << reproducer;
 
     const auto missing = SharedOptionsApplier::loadPatch (processor, "No Such Patch");
     ASSERT_TRUE (missing.failed());

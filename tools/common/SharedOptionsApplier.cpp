@@ -57,8 +57,7 @@ juce::String describeReadFailure (const juce::String& what, SmallFileReader::Out
         case Outcome::missing:        return what + " not found: " + path;
         case Outcome::notRegularFile: return what + " is not a regular file: " + path;
         case Outcome::tooLarge:       return what + " is larger than a saved document can be ("
-                                             + juce::File::descriptionOfSizeInBytes ((juce::int64) StateXmlParser::maximumDocumentBytes)
-                                             + "): " + path;
+                                             + juce::String (StateXmlParser::maximumDocumentBytes >> 20) + " MiB): " + path;
         case Outcome::read:
         case Outcome::unreadable:     break;
     }
