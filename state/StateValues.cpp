@@ -1,4 +1,5 @@
 #include "state/StateValues.h"
+#include "state/NumberText.h"
 #include "state/StateKeys.h"
 
 #include <cfloat>
@@ -15,6 +16,13 @@ bool isFiniteFloat (double value)
     return std::isfinite (value) && std::abs (value) <= (double) FLT_MAX;
 }
 
+// A stored value as a number; text is read by NumberText, never by the
+// framework.
+double numberOf (const juce::var& value)
+{
+    return value.isString() ? NumberText::leadingNumber (value.toString()) : (double) value;
+}
+
 void makeParameterValueSafe (juce::ValueTree& param, const juce::RangedAudioParameter& parameter)
 {
     const auto* stored = param.getPropertyPointer (valueKey);
@@ -22,22 +30,36 @@ void makeParameterValueSafe (juce::ValueTree& param, const juce::RangedAudioPara
     if (stored == nullptr)
         return;
 
-    const double value = (double) *stored;
+    double value = numberOf (*stored);
 
-    if (isFiniteFloat (value))
-        return;
+    if (! std::isfinite (value))
+        value = (double) parameter.convertFrom0to1 (parameter.getDefaultValue());
+    else if (! isFiniteFloat (value))
+        value = juce::jlimit ((double) parameter.getNormalisableRange().start,
+                              (double) parameter.getNormalisableRange().end, value);
 
-    const auto& range = parameter.getNormalisableRange();
-    const double safeValue = std::isfinite (value) ? juce::jlimit ((double) range.start, (double) range.end, value)
-                                                   : (double) parameter.convertFrom0to1 (parameter.getDefaultValue());
-    param.setProperty (valueKey, safeValue, nullptr);
+    param.setProperty (valueKey, value, nullptr);
 }
 
-void removeBadOffset (juce::ValueTree& state, const char* key)
+void makeOffsetSafe (juce::ValueTree& state, const char* key)
 {
-    if (const auto* stored = state.getPropertyPointer (key))
-        if (! isFiniteFloat ((double) *stored))
-            state.removeProperty (key, nullptr);
+    const auto* stored = state.getPropertyPointer (key);
+
+    if (stored == nullptr)
+        return;
+
+    const double offset = numberOf (*stored);
+
+    if (isFiniteFloat (offset))
+        state.setProperty (key, offset, nullptr);
+    else
+        state.removeProperty (key, nullptr);
+}
+
+void makeSwitchSafe (juce::ValueTree& state, const char* key)
+{
+    if (const auto* stored = state.getPropertyPointer (key); stored != nullptr && stored->isString())
+        state.setProperty (key, NumberText::switchState (stored->toString()), nullptr);
 }
 } // namespace
 
@@ -51,7 +73,9 @@ void makeSafe (juce::ValueTree& state, const juce::AudioProcessorValueTreeState&
                 makeParameterValueSafe (child, *parameter);
 
     for (const auto* key : { StateKeys::leftReelOffset, StateKeys::rightReelOffset, StateKeys::headCenterOffset })
-        removeBadOffset (state, key);
+        makeOffsetSafe (state, key);
+
+    makeSwitchSafe (state, StateKeys::showHelperMessages);
 }
 
 bool isWritableRootValue (const juce::var& value)

@@ -2,19 +2,22 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// Keeps numbers that are not finite out of the state tree's values. A NaN or
-// an infinity read from a blob, a patch or a host would otherwise play as
-// NaN audio, and writing one out converts it to an integer inside the
-// framework, which is undefined.
+// Makes the values of a state tree safe before they are applied or written.
+// A NaN or an infinity read from a blob, a patch or a host would otherwise
+// play as NaN audio, and writing one out converts it to an integer inside the
+// framework, which is undefined; and the framework's readers of numbers in
+// text have undefined behaviour of their own on hostile text (NumberText).
 namespace StateValues
 {
-// Makes every value in `state` safe to apply and to write:
-// - the "value" of a PARAM child of a known parameter that is not a finite
-//   number counts as absent: it becomes the parameter's default; a finite
-//   value too large for single precision is limited to the parameter's
-//   range (the parameter would limit it anyway);
+// Turns every value the program reads as a number or a switch into one that
+// is safe to read, read from its text by NumberText:
+// - the "value" of each PARAM child of a known parameter becomes a finite
+//   number: one that is not finite counts as absent and becomes the
+//   parameter's default; one too large for single precision is limited to
+//   the parameter's range (the parameter would limit it anyway);
 // - a reel or head offset on the root that is not a finite single-precision
-//   number is removed, so it reads as 0.
+//   number is removed, so it reads as 0;
+// - "showHelperMessages" becomes a bool.
 // Everything else (unknown parameters, text, other properties) is kept.
 void makeSafe (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& parameters);
 

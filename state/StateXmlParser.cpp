@@ -117,7 +117,11 @@ private:
 
         juce::ValueTree element { juce::Identifier (juce::String::fromUTF8 (name)) };
 
-        for (int i = 0; attributes[i] != nullptr; i += 2)
+        // Only the attributes the text holds: defaults that a DTD in the
+        // document declares are not applied (juce::XmlDocument does not).
+        const int specified = XML_GetSpecifiedAttributeCount (parser);
+
+        for (int i = 0; i < specified && attributes[i] != nullptr; i += 2)
         {
             if (i / 2 >= StateXmlParser::maximumAttributesPerElement)
                 return refuse();

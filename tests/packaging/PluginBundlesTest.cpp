@@ -5,23 +5,18 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-juce::File artefacts()
-{
-    return juce::File (OMBREVANE_BINARY_DIR).getChildFile ("Ombrevane_artefacts").getChildFile ("Release");
-}
-} // namespace
-
 TEST (PluginBundlesTest, Vst3BundleHoldsTheLinuxBinary)
 {
-    const auto binary = artefacts().getChildFile ("VST3/Ombrevane.vst3/Contents/x86_64-linux/Ombrevane.so");
+    const juce::File binary (OMBREVANE_VST3_BINARY);
     EXPECT_TRUE (binary.existsAsFile()) << binary.getFullPathName();
+    EXPECT_TRUE (binary.getFullPathName().endsWith ("/Ombrevane.vst3/Contents/x86_64-linux/Ombrevane.so"))
+        << binary.getFullPathName();
 }
 
 TEST (PluginBundlesTest, Lv2BundleNamesThePluginByItsHttpsUri)
 {
-    const auto bundle = artefacts().getChildFile ("LV2/Ombrevane.lv2");
+    const juce::File bundle (OMBREVANE_LV2_BUNDLE);
+    EXPECT_EQ (bundle.getFileName(), "Ombrevane.lv2");
     ASSERT_TRUE (bundle.getChildFile ("libOmbrevane.so").existsAsFile());
 
     const auto manifest = bundle.getChildFile ("manifest.ttl").loadFileAsString();

@@ -200,7 +200,8 @@ TEST_F (StateDocumentTest, RoundTripRestoresEveryParameterAndRootProperty)
 
 TEST_F (StateDocumentTest, ValuesThatAreNotFiniteNumbersCountAsAbsent)
 {
-    const struct { const char* text; } notFinite[] = { { "nan" }, { "NaN" }, { "inf" }, { "-inf" }, { "1e999" } };
+    const struct { const char* text; } notFinite[] = { { "nan" }, { "NaN" }, { "inf" }, { "-inf" }, { "1e999" },
+                                                        { "1e99999999999" } };
 
     for (const auto& c : notFinite)
     {
@@ -290,4 +291,17 @@ TEST_F (StateDocumentTest, PanelPropertiesFollowTheTreeThroughEveryChange)
     EXPECT_EQ (offsetOf(), 3.0);
     processor.parameters.state.removeProperty (StateKeys::leftReelOffset, nullptr);
     EXPECT_EQ (offsetOf(), 0.0);
+}
+
+TEST_F (StateDocumentTest, StoredTextBecomesTheNumbersAndSwitchesThePanelReads)
+{
+    applyBlob (processor, makeBlob ("<PARAMETERS leftReelOffset=\"  12.5px\" showHelperMessages=\"-2147483648\">"
+                                    "<PARAM id=\"mix\" value=\"0.25\"/></PARAMETERS>"));
+
+    const auto offset = processor.getPanelProperty (StateKeys::leftReelOffset, {});
+    EXPECT_TRUE (offset.isDouble());
+    EXPECT_EQ ((double) offset, 12.5);
+    EXPECT_TRUE (processor.getPanelProperty (StateKeys::showHelperMessages, {}).isBool());
+    EXPECT_TRUE ((bool) processor.getPanelProperty (StateKeys::showHelperMessages, false));
+    EXPECT_EQ (parameterValue (processor, "mix"), 0.25f);
 }

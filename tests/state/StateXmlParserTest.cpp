@@ -45,6 +45,7 @@ TEST (StateXmlParser, WellFormedDocumentsReadAsTheFrameworkReadsThem)
         "<PARAMETERS name='single quoted'/>",
         "<!-- saved by hand --><PARAMETERS><!-- a comment --><PARAM id=\"mix\" value=\"0.3\"/></PARAMETERS>",
         "<?xml version=\"1.0\"?><!DOCTYPE PARAMETERS><PARAMETERS/>",
+        "<!DOCTYPE PARAMETERS [<!ATTLIST PARAMETERS presetName CDATA \"from the DTD\">]><PARAMETERS/>",
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><PARAMETERS presetName=\"Caf\xc3\xa9 \xe2\x99\xab \xf0\x9f\x8e\xb8\"/>",
         "<PARAMETERS>text is dropped<![CDATA[ and so is this ]]><PARAM id=\"x\"><deeper a=\"b\"/></PARAM></PARAMETERS>",
         "<PARAMETERS><PARAM id=\"mix\" value=\"0.3\"/></PARAMETERS> anything after the document is ignored <",
