@@ -7,7 +7,6 @@
 
 namespace
 {
-const juce::Identifier paramType ("PARAM");
 const juce::Identifier idKey ("id");
 const juce::Identifier valueKey ("value");
 
@@ -67,10 +66,12 @@ namespace StateValues
 {
 void makeSafe (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& parameters)
 {
+    // The parameter tree connects a parameter to any child carrying its
+    // "id" when a tree is put in place, whatever the child's type, so every
+    // such child is made safe, not only the "PARAM" ones.
     for (auto child : state)
-        if (child.hasType (paramType))
-            if (const auto* parameter = parameters.getParameter (child.getProperty (idKey).toString()))
-                makeParameterValueSafe (child, *parameter);
+        if (const auto* parameter = parameters.getParameter (child.getProperty (idKey).toString()))
+            makeParameterValueSafe (child, *parameter);
 
     for (const auto* key : { StateKeys::leftReelOffset, StateKeys::rightReelOffset, StateKeys::headCenterOffset })
         makeOffsetSafe (state, key);

@@ -11,7 +11,9 @@ namespace StateValues
 {
 // Turns every value the program reads as a number or a switch into one that
 // is safe to read, read from its text by NumberText:
-// - the "value" of each PARAM child of a known parameter becomes a finite
+// - the "value" of each child that carries the "id" of a known parameter
+//   (a "PARAM" child, or any other that the parameter tree would connect
+//   to that parameter) becomes a finite
 //   number: one that is not finite counts as absent and becomes the
 //   parameter's default; one too large for single precision is limited to
 //   the parameter's range (the parameter would limit it anyway);

@@ -209,12 +209,16 @@ TEST_F (StateDocumentTest, ValuesThatAreNotFiniteNumbersCountAsAbsent)
         setUp();
         processor.setPanelProperty (StateKeys::leftReelOffset, 12.0);
 
+        // "drive" sits in a child of another type, which the parameter tree
+        // connects to the parameter all the same.
         const juce::String xml = juce::String ("<?xml version=\"1.0\"?> <PARAMETERS leftReelOffset=\"") + c.text
                                + "\" headCenterOffset=\"" + c.text + "\"><PARAM id=\"mix\" value=\"" + c.text
+                               + "\"/><OTHER id=\"drive\" value=\"" + c.text
                                + "\"/><PARAM id=\"feedback\" value=\"0.3\"/></PARAMETERS>";
         applyBlob (processor, makeBlob (xml));
 
         EXPECT_EQ (parameterValue (processor, "mix"), 0.5f);   // the default, as if the PARAM were missing
+        EXPECT_EQ (parameterValue (processor, "drive"), 0.2f);
         EXPECT_NEAR (parameterValue (processor, "feedback"), 0.3f, 1e-6f);
         EXPECT_EQ ((double) processor.getPanelProperty (StateKeys::leftReelOffset, -1.0), -1.0);
         EXPECT_EQ ((double) processor.getPanelProperty (StateKeys::headCenterOffset, -1.0), -1.0);
