@@ -92,7 +92,11 @@ void LoopwrightAudioProcessorEditor::paint (juce::Graphics& g)
     const auto height = (float) getHeight();
     const auto deck = getDeckState();
     const auto idler = DeckGeometry::loopIdlerCentre (deck);
-    const auto [recordHead, playbackHead] = DeckGeometry::tapeHeadBounds (deck);
+    // Plain variables rather than structured bindings: lambdas below capture
+    // them, which C++17 allows only for variables (clang holds to that).
+    const auto heads = DeckGeometry::tapeHeadBounds (deck);
+    const auto recordHead = heads.first;
+    const auto playbackHead = heads.second;
     const auto springFrame = springWindowBounds.expanded (4.0f);
 
     {
@@ -127,9 +131,9 @@ void LoopwrightAudioProcessorEditor::paint (juce::Graphics& g)
         within (g, juce::Rectangle<float> (pivot, idler).expanded (14.0f),
                 [&] { PanelDrawing::drawIdlerArm (g, pivot, idler); });
 
-        for (const auto& [tape, shadowDrop] : { std::pair (DeckGeometry::upperTapePath (deck), upperTapeShadowDrop),
-                                                std::pair (DeckGeometry::lowerTapePath (deck), lowerTapeShadowDrop) })
-            within (g, tape.getBounds().expanded (7.0f), [&] { PanelDrawing::strokeTape (g, tape, shadowDrop); });
+        for (const auto& span : { std::pair (DeckGeometry::upperTapePath (deck), upperTapeShadowDrop),
+                                  std::pair (DeckGeometry::lowerTapePath (deck), lowerTapeShadowDrop) })
+            within (g, span.first.getBounds().expanded (7.0f), [&] { PanelDrawing::strokeTape (g, span.first, span.second); });
 
         // Reels and the idler wheel cover the tape's ends.
         const auto drawReel = [&] (juce::Point<float> centre, float radius, float angle)

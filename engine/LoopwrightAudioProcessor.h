@@ -50,7 +50,7 @@ public:
     // and head offsets, "showHelperMessages"). The editor reads and writes
     // them only through these two calls, never through `parameters.state`,
     // so the state tree has one guarded way in. Writes carry no undo; a
-    // number that is not finite is never written.
+    // number that is not a finite single-precision number is never written.
     //
     // Every call here and in the patch library may run on any thread while
     // a host restores a state on another: reads come from a copy of the

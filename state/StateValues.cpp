@@ -47,12 +47,10 @@ void makeOffsetSafe (juce::ValueTree& state, const char* key)
     if (stored == nullptr)
         return;
 
+    // A damaged offset puts its reel or the heads home, where an editor
+    // opened on a state without the offset puts them too.
     const double offset = numberOf (*stored);
-
-    if (isFiniteFloat (offset))
-        state.setProperty (key, offset, nullptr);
-    else
-        state.removeProperty (key, nullptr);
+    state.setProperty (key, isFiniteFloat (offset) ? offset : 0.0, nullptr);
 }
 
 void makeSwitchSafe (juce::ValueTree& state, const char* key)
@@ -81,6 +79,6 @@ void makeSafe (juce::ValueTree& state, const juce::AudioProcessorValueTreeState&
 
 bool isWritableRootValue (const juce::var& value)
 {
-    return ! (value.isDouble() && ! std::isfinite ((double) value));
+    return ! value.isDouble() || isFiniteFloat ((double) value);
 }
 }

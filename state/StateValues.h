@@ -17,13 +17,14 @@ namespace StateValues
 //   number: one that is not finite counts as absent and becomes the
 //   parameter's default; one too large for single precision is limited to
 //   the parameter's range (the parameter would limit it anyway);
-// - a reel or head offset on the root that is not a finite single-precision
-//   number is removed, so it reads as 0;
+// - a reel or head offset on the root becomes a number; one that is not a
+//   finite single-precision number becomes 0 (home);
 // - "showHelperMessages" becomes a bool.
 // Everything else (unknown parameters, text, other properties) is kept.
 void makeSafe (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& parameters);
 
-// False for a number that is not finite; such a value is never written into
-// the tree's root properties.
+// False for a number that is not a finite single-precision number (the
+// panel reads its numbers as floats); such a value is never written into the
+// tree's root properties.
 bool isWritableRootValue (const juce::var& value);
 }

@@ -251,8 +251,17 @@ TEST_F (AnimationTickTest, ReelOffsetsFollowTheStateExceptDuringAReelDrag)
     tick();
     EXPECT_FLOAT_EQ (ui->leftReelOffset(), 50.0f);
 
-    // A damaged value puts the reel home rather than off the panel.
+    // A damaged value puts the reel home rather than off the panel. Such a
+    // value only arrives in a restored session: the panel never writes one.
     processor.setPanelProperty (StateKeys::leftReelOffset, std::numeric_limits<double>::quiet_NaN());
+    tick();
+    EXPECT_FLOAT_EQ (ui->leftReelOffset(), 50.0f);
+
+    auto session = processor.parameters.copyState().createXml();
+    session->setAttribute (StateKeys::leftReelOffset, "nan");
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (*session, blob);
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
     tick();
     EXPECT_EQ (ui->leftReelOffset(), 0.0f);
 }

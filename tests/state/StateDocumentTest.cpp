@@ -220,8 +220,8 @@ TEST_F (StateDocumentTest, ValuesThatAreNotFiniteNumbersCountAsAbsent)
         EXPECT_EQ (parameterValue (processor, "mix"), 0.5f);   // the default, as if the PARAM were missing
         EXPECT_EQ (parameterValue (processor, "drive"), 0.2f);
         EXPECT_NEAR (parameterValue (processor, "feedback"), 0.3f, 1e-6f);
-        EXPECT_EQ ((double) processor.getPanelProperty (StateKeys::leftReelOffset, -1.0), -1.0);
-        EXPECT_EQ ((double) processor.getPanelProperty (StateKeys::headCenterOffset, -1.0), -1.0);
+        EXPECT_EQ (processor.getPanelProperty (StateKeys::leftReelOffset, -1.0), juce::var (0.0));   // home
+        EXPECT_EQ (processor.getPanelProperty (StateKeys::headCenterOffset, -1.0), juce::var (0.0));
 
         const auto saved = juce::String::fromUTF8 ((const char*) blobOf (processor).getData() + 8);
         EXPECT_FALSE (saved.containsIgnoreCase ("nan") || saved.containsIgnoreCase ("inf")) << saved;

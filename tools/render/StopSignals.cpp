@@ -6,7 +6,7 @@ namespace
 {
 volatile std::sig_atomic_t stopSignal = 0;
 
-extern "C" void noteStopSignal (int signalNumber)
+void noteStopSignal (int signalNumber)
 {
     stopSignal = signalNumber;
 }

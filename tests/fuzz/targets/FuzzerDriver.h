@@ -40,6 +40,10 @@ inline int check (const juce::String& problem)
 }
 }
 
+// The two functions libFuzzer calls; each target defines the second.
+extern "C" int LLVMFuzzerInitialize (int*, char***);
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     FuzzerDriver::processor();
