@@ -16,8 +16,6 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh --with-test-tools --with-sanitizers
 
 jobs="$(nproc)"
-suppressions="$PWD/scripts/sanitizers"
-
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 asan="$(scripts/configure-sanitizer-build.sh address)"
 cmake --build "$asan" --parallel "$jobs" --target \
@@ -26,7 +24,6 @@ cmake --build "$asan" --parallel "$jobs" --target \
     ombrevane_fuzz_StateBlob ombrevane_fuzz_PatchFile ombrevane_fuzz_RenderOptions
 
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:check_initialization_order=1:detect_stack_use_after_return=1" \
-LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     ctest --test-dir "$asan" --output-on-failure --parallel "$jobs" \
         --label-regex '^(engine|state|editor|tools|fuzz|concurrency)$'
@@ -35,5 +32,5 @@ echo "== ThreadSanitizer"
 tsan="$(scripts/configure-sanitizer-build.sh thread)"
 cmake --build "$tsan" --parallel "$jobs" --target ombrevane_concurrency_tests
 
-TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp" \
+TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
     ctest --test-dir "$tsan" --output-on-failure --label-regex '^concurrency$'
