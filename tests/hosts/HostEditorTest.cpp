@@ -3,7 +3,7 @@
 // --editor-cycles), which alone talks to the display, so the other host
 // tests never depend on one.
 
-#include "../app/ChildProcess.h"
+#include "../support/ChildProcess.h"
 #include "../app/XvfbServer.h"
 #include "../support/TemporaryFolder.h"
 #include "EditorCycles.h"
