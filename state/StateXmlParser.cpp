@@ -1,5 +1,6 @@
 #include "state/StateXmlParser.h"
 #include "state/StateKeys.h"
+#include "state/Utf8Text.h"
 
 #include <expat.h>
 
@@ -8,42 +9,6 @@
 
 namespace
 {
-bool isContinuation (unsigned char byte) noexcept
-{
-    return (byte & 0xc0) == 0x80;
-}
-
-// The length of the UTF-8 sequence starting at `bytes[0]`, or 0 when it is
-// not a valid one. `available` is how many bytes are left.
-size_t validSequenceLength (const unsigned char* bytes, size_t available) noexcept
-{
-    const unsigned char lead = bytes[0];
-
-    if (lead < 0x80)
-        return 1;
-
-    size_t length = 0;
-    unsigned char secondLowest = 0x80, secondHighest = 0xbf;
-
-    if (lead >= 0xc2 && lead <= 0xdf)       length = 2;
-    else if (lead == 0xe0)                  { length = 3; secondLowest = 0xa0; }    // no overlong forms
-    else if (lead == 0xed)                  { length = 3; secondHighest = 0x9f; }   // no surrogates
-    else if (lead >= 0xe1 && lead <= 0xef)  length = 3;
-    else if (lead == 0xf0)                  { length = 4; secondLowest = 0x90; }    // no overlong forms
-    else if (lead == 0xf4)                  { length = 4; secondHighest = 0x8f; }   // nothing above U+10FFFF
-    else if (lead >= 0xf1 && lead <= 0xf3)  length = 4;
-    else                                    return 0;
-
-    if (available < length || bytes[1] < secondLowest || bytes[1] > secondHighest)
-        return 0;
-
-    for (size_t i = 2; i < length; ++i)
-        if (! isContinuation (bytes[i]))
-            return 0;
-
-    return length;
-}
-
 bool isXmlWhiteSpace (char c) noexcept
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -169,23 +134,6 @@ private:
 
 namespace StateXmlParser
 {
-bool isValidUtf8 (const char* text, size_t numBytes) noexcept
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*> (text);
-
-    for (size_t i = 0; i < numBytes;)
-    {
-        const size_t length = validSequenceLength (bytes + i, numBytes - i);
-
-        if (length == 0)
-            return false;
-
-        i += length;
-    }
-
-    return true;
-}
-
 juce::ValueTree parse (const char* text, size_t numBytes)
 {
     if (text == nullptr || numBytes > maximumDocumentBytes)
@@ -208,7 +156,7 @@ juce::ValueTree parse (const char* text, size_t numBytes)
         --numBytes;
     }
 
-    if (numBytes == 0 || ! isValidUtf8 (text, numBytes))
+    if (numBytes == 0 || ! Utf8Text::isValid (text, numBytes))
         return {};
 
     return TreeBuilder().parse (text, numBytes);

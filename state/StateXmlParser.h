@@ -6,7 +6,7 @@
 
 // Turns untrusted bytes (the text of a state blob or of a patch file) into a
 // state tree. The bytes are checked before any parser sees them (their size
-// and that they are valid UTF-8), they are parsed by expat, which is built
+// and that they are valid UTF-8, Utf8Text), they are parsed by expat, which is built
 // for hostile input, and the tree is built from its events without
 // recursion. Every document the program writes reads back exactly as it
 // would through juce::XmlDocument.
@@ -31,9 +31,4 @@ juce::ValueTree parse (const char* text, size_t numBytes);
 // As `parse`, and the document element must be "PARAMETERS" in any letter
 // case: a state tree as a blob or a patch file holds it.
 juce::ValueTree parseStateDocument (const char* text, size_t numBytes);
-
-// True when `text` is well-formed UTF-8: no stray continuation bytes, no
-// truncated sequences, no overlong forms, no surrogates, nothing above
-// U+10FFFF.
-bool isValidUtf8 (const char* text, size_t numBytes) noexcept;
 }

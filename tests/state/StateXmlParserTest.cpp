@@ -123,23 +123,3 @@ TEST (StateXmlParser, StateDocumentsNeedAParametersRootInAnyCase)
     EXPECT_TRUE (StateXmlParser::parseStateDocument (lower.data(), lower.size()).isValid());
     EXPECT_FALSE (StateXmlParser::parseStateDocument (other.data(), other.size()).isValid());
 }
-
-TEST (StateXmlParser, Utf8IsCheckedStrictly)
-{
-    const struct { const char* bytes; bool valid; } cases[] = {
-        { "plain ASCII", true },
-        { "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb8 \xf4\x8f\xbf\xbf", true },   // 2, 3 and 4 bytes, U+10FFFF
-        { "\x80", false },                 // a continuation byte alone
-        { "\xc2", false },                 // cut short
-        { "\xc1\xbf", false },             // overlong two-byte form
-        { "\xe0\x9f\xbf", false },         // overlong three-byte form
-        { "\xf0\x8f\xbf\xbf", false },     // overlong four-byte form
-        { "\xed\xbf\xbf", false },         // a surrogate
-        { "\xf4\x90\x80\x80", false },     // above U+10FFFF
-        { "\xf5\x80\x80\x80", false },     // no such lead byte
-        { "\xe2\x28\xa1", false },         // a broken continuation
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ (StateXmlParser::isValidUtf8 (c.bytes, std::strlen (c.bytes)), c.valid) << c.bytes;
-}

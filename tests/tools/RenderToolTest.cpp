@@ -398,3 +398,21 @@ TEST_F (RenderToolTest, InterruptedRendersLeaveNothingBehind)
         EXPECT_EQ (filesInFolder(), before);
     }
 }
+
+TEST_F (RenderToolTest, ArgumentsThatAreNotUtf8AreReadSafely)
+{
+    // Made into strings unchecked, such bytes overran the string's buffer.
+    ChildProcess::Options options;
+    options.arguments = { renderTool.getFullPathName().toStdString(), "in\x80put.wav", "out\xff.wav", "--block\x80", "--quiet" };
+    options.environment = environmentWithout ({});
+    options.logFile = home.path().getChildFile ("render.log").getFullPathName().toStdString();
+    ChildProcess render (options);
+
+    const auto status = render.waitForExit (std::chrono::seconds (30));
+    ASSERT_TRUE (status.has_value());
+    ASSERT_TRUE (WIFEXITED (*status));
+    EXPECT_EQ (WEXITSTATUS (*status), 2);
+
+    const auto output = juce::File (options.logFile).loadFileAsString();
+    EXPECT_TRUE (output.contains ("unknown option --block" + juce::String::charToString ((juce::juce_wchar) 0xfffd))) << output;
+}

@@ -1,13 +1,20 @@
 #include "tools/common/OptionArguments.h"
 
+#include "state/Utf8Text.h"
+
+#include <cstring>
+
 namespace OptionArguments
 {
 juce::StringArray fromCommandLine (int argc, char** argv)
 {
     juce::StringArray args;
 
+    // An argument need not be UTF-8 (a file name, or bytes typed in a
+    // terminal); made into a string unchecked it would overrun the string's
+    // buffer, so bytes that are not UTF-8 become replacement characters.
     for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
+        args.add (Utf8Text::toString (argv[i], std::strlen (argv[i])));
 
     return args;
 }

@@ -13,7 +13,8 @@ struct Option
     bool hasInlineValue = false;
 };
 
-// The program's arguments after its name, read as UTF-8.
+// The program's arguments after its name, read as UTF-8; bytes that are not
+// UTF-8 become U+FFFD.
 juce::StringArray fromCommandLine (int argc, char** argv);
 
 // Splits "--name=value" into its name and value; anything else is all name.
