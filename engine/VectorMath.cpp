@@ -89,10 +89,19 @@ __attribute__ ((always_inline)) inline Floats8 tanh8Lanes (Floats8 v)     { retu
 __attribute__ ((always_inline)) inline Floats16 tanh16Lanes (Floats16 v)  { return SaturatorTanh::evaluate<Floats16, Ints16> (v); }
 
 __attribute__ ((always_inline)) inline Floats4 sin4Lanes (Floats4 v)    { return (Floats4) Sleef_sinf4_u10 ((__m128) v); }
-// The wide SLEEF calls pass AVX registers, so their wrappers carry the
-// instruction set too (clang refuses the call otherwise).
-__attribute__ ((always_inline, target ("avx2"))) inline Floats8 sin8Lanes (Floats8 v)  { return (Floats8) Sleef_sinf8_u10avx2 ((__m256) v); }
-__attribute__ ((always_inline, target ("avx512f"))) inline Floats16 sin16Lanes (Floats16 v) { return (Floats16) Sleef_sinf16_u10avx512f ((__m512) v); }
+// The wide SLEEF calls pass AVX registers. clang accepts that only in code
+// built for the instruction set, so there the wrappers carry it; GCC inlines
+// them into their per-instruction-set callers as they are.
+#if defined(__clang__)
+ #define WIDE_CALL_TARGET(instructionSet) __attribute__ ((target (instructionSet)))
+#else
+ #define WIDE_CALL_TARGET(instructionSet)
+#endif
+
+__attribute__ ((always_inline)) WIDE_CALL_TARGET ("avx2") inline Floats8 sin8Lanes (Floats8 v)  { return (Floats8) Sleef_sinf8_u10avx2 ((__m256) v); }
+__attribute__ ((always_inline)) WIDE_CALL_TARGET ("avx512f") inline Floats16 sin16Lanes (Floats16 v) { return (Floats16) Sleef_sinf16_u10avx512f ((__m512) v); }
+
+#undef WIDE_CALL_TARGET
 
 void tanhWithSse2 (float* values, int count) noexcept
 {
