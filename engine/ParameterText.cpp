@@ -1,8 +1,33 @@
 #include "engine/ParameterText.h"
 
+#include "state/NumberText.h"
+
+#include <cmath>
 #include <iomanip>
+#include <limits>
 #include <locale>
 #include <sstream>
+
+namespace
+{
+// The leading number of typed text (or of text a host asks about). It is
+// read by our own reader, as the framework's would read it but without its
+// signed overflow on a long exponent. "nan" is no number and gives 0, like
+// any other text without one; an infinity or a number beyond single
+// precision is held to the largest float, which the parameter then limits
+// to its range.
+double typedNumber (const juce::String& text)
+{
+    const double number = NumberText::leadingNumber (text);
+    return std::isnan (number) ? 0.0 : number;
+}
+
+float toTypedValue (double value)
+{
+    constexpr double largest = std::numeric_limits<float>::max();
+    return (float) juce::jlimit (-largest, largest, value);
+}
+} // namespace
 
 namespace ParameterText
 {
@@ -24,7 +49,7 @@ juce::String fixed (double value, int decimals)
 
 float plainNumber (const juce::String& text)
 {
-    return (float) text.getDoubleValue();
+    return toTypedValue (typedNumber (text));
 }
 
 juce::String delayToText (float seconds)
@@ -40,8 +65,8 @@ juce::String delayToText (float seconds)
 
 float delayFromText (const juce::String& text)
 {
-    const double number = text.getDoubleValue();
-    return (float) (text.containsIgnoreCase ("ms") ? number * 0.001 : number);
+    const double number = typedNumber (text);
+    return toTypedValue (text.containsIgnoreCase ("ms") ? number * 0.001 : number);
 }
 
 juce::String feedbackToText (float fraction)
@@ -58,7 +83,7 @@ juce::String percentToText (float fraction)
 
 float percentFromText (const juce::String& text)
 {
-    return (float) (text.getDoubleValue() * 0.01);
+    return toTypedValue (typedNumber (text) * 0.01);
 }
 
 juce::String toneToText (float hertz)
@@ -72,8 +97,8 @@ juce::String toneToText (float hertz)
 
 float toneFromText (const juce::String& text)
 {
-    const double number = text.getDoubleValue();
-    return (float) (text.containsIgnoreCase ("k") ? number * 1000.0 : number);
+    const double number = typedNumber (text);
+    return toTypedValue (text.containsIgnoreCase ("k") ? number * 1000.0 : number);
 }
 
 juce::String wowToText (float milliseconds)   { return fixed (milliseconds, 2) + " ms"; }

@@ -144,6 +144,13 @@ const TextCase textToValueCases[] = {
     { "feedback", 0.985f, "99" },    { "mix", 0.8f, "80" },           { "drive", 0.8f, "80 %" },
     { "reverbMix", 0.8f, "80" },     { "wow", 12.5f, "12.5 ms" },     { "rate", 1.25f, "1.25" },
     { "tapeSpeed", 15.0f, "30" },    { "reverbPreDelay", 100.0f, "100" }, { "reverbLevel", -6.0f, "-6 dB" },
+    // Text a user or a host may send on purpose: "nan" is no number, huge
+    // numbers and infinities stop at the range ends, and an exponent too
+    // long for any integer is read without overflowing one.
+    { "delay", 0.01f, "nan" },       { "mix", 0.0f, "NaN %" },        { "reverbLevel", 0.0f, "-nan dB" },
+    { "delay", 120.0f, "inf" },      { "tone", 600.0f, "-inf k" },    { "feedback", 0.985f, "1e39" },
+    { "delay", 120.0f, "1e99999999999999999999 ms" },                 { "wow", 0.0f, "1e-99999999999999999999" },
+    { "reverbLevel", -24.0f, "-9e99999999999999999999" },             { "tone", 20000.0f, "1e300k" },
 };
 } // namespace
 
