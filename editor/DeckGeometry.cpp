@@ -152,7 +152,10 @@ juce::Path lowerTapePath (const DeckState& s)
     path.cubicTo (lx - 2.0f, outerSpanY + f.f1 + pluckSag (s, 3),
                   record.getX() - 8.0f, hy - 0.22f * f.f1 + pluckSag (s, 3),
                   record.getCentreX(), hy);
-    path.quadraticTo (s.deck.getCentreX() + s.headCenterOffset, hy + pluckSag (s, 4),
+    // The span between the heads bends about the drawn pair's centre: the
+    // stored offset may lie beyond the travel the current delay allows.
+    const float headPairCentreX = (record.getCentreX() + playback.getCentreX()) / 2.0f;
+    path.quadraticTo (headPairCentreX, hy + pluckSag (s, 4),
                       playback.getCentreX(), hy);
     path.cubicTo (playback.getRight() + 8.0f, hy + 0.18f * f.f3 + pluckSag (s, 5),
                   rx + 2.0f, outerSpanY + f.f3 + pluckSag (s, 5),

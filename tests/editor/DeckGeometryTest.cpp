@@ -259,8 +259,17 @@ TEST (DeckGeometryTest, PluckBendsOnlyTheGrabbedSpan)
         check (restLower, pointsOf (DeckGeometry::lowerTapePath (plucked)), c.lowerMoved);
     }
 
-    // The span between the heads bends about the head pair's centre.
+    // The span between the heads bends about the head pair's centre, also
+    // when the stored offset lies beyond what the delay lets the heads travel.
     EXPECT_FLOAT_EQ (restLower[4].x, 410.0f);
+
+    for (const float storedOffset : { 300.0f, -300.0f })
+    {
+        const DeckState beyond = deckWith (shortMode, 0.01f, storedOffset);
+        const auto [record, playback] = DeckGeometry::tapeHeadBounds (beyond);
+        EXPECT_FLOAT_EQ (pointsOf (DeckGeometry::lowerTapePath (beyond))[4].x,
+                         (record.getCentreX() + playback.getCentreX()) / 2.0f) << storedOffset;
+    }
 }
 
 TEST (DeckGeometryTest, LowerTapeCrossesTheHeadsJustAboveTheirCentres)
