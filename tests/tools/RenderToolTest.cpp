@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -39,15 +41,21 @@ protected:
     // A file holding one impulse of `height` at frame 0.
     juce::File writeImpulse (const juce::String& name, int channels, double sampleRate, int frames, float height)
     {
+        juce::WavAudioFormat wav;
+        return writeImpulseAs (wav, 32, name, channels, sampleRate, frames, height);
+    }
+
+    juce::File writeImpulseAs (juce::AudioFormat& format, int bits, const juce::String& name, int channels,
+                               double sampleRate, int frames, float height)
+    {
         juce::AudioBuffer<float> audio (channels, frames);
         audio.clear();
         for (int ch = 0; ch < channels; ++ch)
             audio.setSample (ch, 0, height);
 
         const auto file = folder.getChildFile (name);
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (file.createOutputStream().release(), sampleRate, (unsigned int) channels, 32, {}, 0));
+        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (
+            file.createOutputStream().release(), sampleRate, (unsigned int) channels, bits, {}, 0));
         writer->writeFromAudioSampleBuffer (audio, 0, frames);
         return file;
     }
@@ -137,6 +145,24 @@ protected:
             data[at + 4 + byte] = (uint8_t) (size >> (8 * byte));
 
         ASSERT_TRUE (wav.replaceWithData (bytes.getData(), bytes.getSize()));
+    }
+
+    // Rewrites the total sample count in a FLAC file's stream header
+    // (36 bits at the end of the fixed fields of its first block).
+    static void claimFlacFrames (const juce::File& flac, uint64_t frames)
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (flac.loadFileAsData (bytes));
+        auto* data = static_cast<uint8_t*> (bytes.getData());
+        ASSERT_EQ (std::memcmp (data, "fLaC", 4), 0);
+
+        uint8_t* total = data + 8 + 13;
+        total[0] = (uint8_t) ((total[0] & 0xf0) | ((frames >> 32) & 0x0f));
+
+        for (int byte = 0; byte < 4; ++byte)
+            total[1 + byte] = (uint8_t) (frames >> (8 * (3 - byte)));
+
+        ASSERT_TRUE (flac.replaceWithData (bytes.getData(), bytes.getSize()));
     }
 
     static juce::File corpusFile (const char* path)
@@ -347,6 +373,53 @@ TEST_F (RenderToolTest, AHeaderThatClaimsMoreFramesThanTheFileHoldsRendersOnlyTh
             << result.output;
 
         EXPECT_EQ (readBack (output).audio.getNumSamples(), c.realFrames);
+    }
+}
+
+TEST_F (RenderToolTest, AFlacFileThatHoldsFewerFramesThanItsHeaderSaysRendersOnlyTheRealOnes)
+{
+    const int writtenFrames = 44100;
+    juce::FlacAudioFormat flac;
+
+    const struct
+    {
+        const char* name;
+        int64_t claimedFrames;
+        double keptFraction;   // of the file's bytes
+    } cases[] = {
+        { "lying.flac", 441000, 1.0 },            // a header that claims ten times the frames
+        { "cut.flac", writtenFrames, 0.5 },       // a file cut short, with its header whole
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto input = writeImpulseAs (flac, 16, c.name, 2, 44100.0, writtenFrames, 0.5f);
+        claimFlacFrames (input, (uint64_t) c.claimedFrames);
+
+        if (c.keptFraction < 1.0)
+        {
+            const auto kept = (off_t) ((double) input.getSize() * c.keptFraction);
+            ASSERT_EQ (truncate (input.getFullPathName().toRawUTF8(), kept), 0);
+        }
+
+        const auto output = folder.getChildFile (juce::String ("rendered-") + c.name + ".wav");
+        const auto result = run ({ input.getFullPathName(), output.getFullPathName() });
+
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        const int rendered = readBack (output).audio.getNumSamples();
+        EXPECT_LE (rendered, writtenFrames);
+
+        if (c.keptFraction == 1.0)
+        {
+            EXPECT_EQ (rendered, writtenFrames);
+        }
+
+        const auto lines = juce::StringArray::fromLines (result.output.trimEnd());
+        ASSERT_EQ (lines.size(), 1) << result.output;
+        EXPECT_TRUE (lines[0].contains ("warning") && lines[0].contains (juce::String (c.claimedFrames))
+                     && lines[0].contains ("holds " + juce::String (rendered)))
+            << result.output;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tools/render/OfflineRenderer.h"
 #include "tools/common/SharedOptionsApplier.h"
+#include "tools/render/FlacFrameCount.h"
 #include "tools/render/ProgressBar.h"
 #include "tools/render/StopSignals.h"
 
@@ -67,13 +68,17 @@ juce::Result openInput (const juce::File& file, juce::AudioFormatManager& format
     return juce::Result::ok();
 }
 
-// The frames the input file really holds. A WAV or AIFF header may claim
-// more than the file has (a truncated download, a damaged or forged file);
-// mapping the file shows where its sample data really ends. For other
-// formats the decoder's count stands.
+// The frames the input file really holds. A header may claim more than the
+// file has (a truncated download, a damaged or forged file): mapping a WAV
+// or AIFF file shows where its sample data really ends, and a FLAC file is
+// decoded once to count its frames. An Ogg Vorbis reader's count comes from
+// the pages the file really has.
 int64_t framesTheFileHolds (const juce::File& file, const juce::AudioFormatReader& reader,
                             juce::AudioFormatManager& formats)
 {
+    if (reader.getFormatName() == "FLAC file")
+        return juce::jmin<int64_t> (reader.lengthInSamples, FlacFrameCount::of (file));
+
     for (auto* format : formats)
     {
         if (format->getFormatName() != reader.getFormatName())
