@@ -227,7 +227,8 @@ juce::Result render (const RenderOptions& options)
 
     const int64_t inputFrames = framesTheFileHolds (inputFile, *reader, formats);
 
-    if (inputFrames < reader->lengthInSamples)
+    // (A count cut short by a stop signal is no finding: the render stops below.)
+    if (inputFrames < reader->lengthInSamples && StopSignals::received() == 0)
         warn ("the input's header claims " + juce::String (reader->lengthInSamples) + " frames but the file holds "
               + juce::String (inputFrames) + "; rendering those " + juce::String (inputFrames));
 
