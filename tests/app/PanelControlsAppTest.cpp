@@ -8,13 +8,8 @@
 // would turn it off again, so exactly one click must arrive.
 TEST_F (StandaloneAppTest, ClickOnTheHoldLampTurnsTheLoopHoldOn)
 {
-    AppSettingsFile::Seed seed;
-    seed.muteInput = false;
-    AppSettingsFile::write (settingsFile(), seed);
-
-    launchApp();
     X11WindowProbe::Window window;
-    ASSERT_NO_FATAL_FAILURE (waitForMainWindow (window));
+    ASSERT_NO_FATAL_FAILURE (launchWithInputLive (window));
 
     const juce::Point<float> holdLampCentre { 646.0f, 517.0f };
     input().click (editorPointOnScreen (window, holdLampCentre.x, holdLampCentre.y));
@@ -34,13 +29,8 @@ TEST_F (StandaloneAppTest, ClickOnTheHoldLampTurnsTheLoopHoldOn)
 // the keyboard focus the click gave the window.
 TEST_F (StandaloneAppTest, ValueTypedIntoTheTapeSpeedBoxSetsTheTapeSpeed)
 {
-    AppSettingsFile::Seed seed;
-    seed.muteInput = false;
-    AppSettingsFile::write (settingsFile(), seed);
-
-    launchApp();
     X11WindowProbe::Window window;
-    ASSERT_NO_FATAL_FAILURE (waitForMainWindow (window));
+    ASSERT_NO_FATAL_FAILURE (launchWithInputLive (window));
 
     const juce::Point<float> tapeSpeedBoxCentre { 644.0f, 466.0f };
     input().click (editorPointOnScreen (window, tapeSpeedBoxCentre.x, tapeSpeedBoxCentre.y));

@@ -40,16 +40,6 @@ protected:
         return juce::File (home().string()).getChildFile ("Library/Application Support/Ombrevane/Presets");
     }
 
-    void launchWithInputLive (X11WindowProbe::Window& window)
-    {
-        AppSettingsFile::Seed seed;
-        seed.muteInput = false;
-        AppSettingsFile::write (settingsFile(), seed);
-
-        launchApp();
-        ASSERT_NO_FATAL_FAILURE (waitForMainWindow (window));
-    }
-
     void click (const X11WindowProbe::Window& window, float x, float y)
     {
         input().click (editorPointOnScreen (window, x, y));

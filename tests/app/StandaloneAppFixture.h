@@ -159,6 +159,19 @@ protected:
         app = std::make_unique<ChildProcess> (options);
     }
 
+    // Starts the application with its input unmuted (and `filterState` as
+    // its stored state, when given) and waits for its main window.
+    void launchWithInputLive (X11WindowProbe::Window& window, const juce::MemoryBlock& filterState = {})
+    {
+        AppSettingsFile::Seed seed;
+        seed.muteInput = false;
+        seed.filterState = filterState;
+        AppSettingsFile::write (settingsFile(), seed);
+
+        launchApp();
+        ASSERT_NO_FATAL_FAILURE (waitForMainWindow (window));
+    }
+
     void stopApp()
     {
         if (app != nullptr)
