@@ -48,13 +48,7 @@ class DeckGesturesAppTest : public StandaloneAppTest
 protected:
     void startApp (const juce::MemoryBlock& state = {})
     {
-        AppSettingsFile::Seed seed;
-        seed.muteInput = false;
-        seed.filterState = state;
-        AppSettingsFile::write (settingsFile(), seed);
-
-        launchApp();
-        ASSERT_NO_FATAL_FAILURE (waitForMainWindow (window));
+        ASSERT_NO_FATAL_FAILURE (launchWithInputLive (window, state));
     }
 
     XTestInput::Point onScreen (juce::Point<float> editorPoint) const
@@ -152,8 +146,10 @@ TEST_F (DeckGesturesAppTest, HoldingTheIdlerDivesThePitchOfTheRepeatsUntilTheRel
 
     const auto idler = DeckGeometry::loopIdlerCentre (restingDeck());
     input().moveTo (onScreen (idler));
-    input().press();
+    // Counted before the press: a count taken after it can already hold the
+    // first braked frames when the test thread is held up for a moment.
     const int pressFrame = probe->recordedFrameCount();
+    input().press();
     std::this_thread::sleep_for (1s);
     input().release();
     const int releaseFrame = probe->recordedFrameCount();
