@@ -103,6 +103,16 @@ void LoopwrightAudioProcessorEditor::showSavePresetDialog()
 
         panel->savePresetFromDialog (window->getTextEditorContents ("patchName"));
     }), true);
+
+    // The window gives the keyboard to its SAVE button, the only child with a
+    // focus order; the name field takes it instead, with the proposed name
+    // selected, so typing replaces the proposal and Return saves the typed
+    // name.
+    if (auto* nameField = dialog->getTextEditor ("patchName"))
+    {
+        nameField->grabKeyboardFocus();
+        nameField->selectAll();
+    }
 }
 
 void LoopwrightAudioProcessorEditor::savePresetFromDialog (const juce::String& typedName)
