@@ -135,16 +135,17 @@ void LoopwrightAudioProcessorEditor::paint (juce::Graphics& g)
                                   std::pair (DeckGeometry::lowerTapePath (deck), lowerTapeShadowDrop) })
             within (g, span.first.getBounds().expanded (7.0f), [&] { PanelDrawing::strokeTape (g, span.first, span.second); });
 
-        // Reels and the idler wheel cover the tape's ends.
+        // The idler wheel and the reels cover the tape's ends. The reels come
+        // last: pushed together they stand in front of the wheel between them.
         const auto drawReel = [&] (juce::Point<float> centre, float radius, float angle)
         {
             within (g, RetroDrawing::disc (centre, 2.0f * radius + 12.0f),
                     [&] { drawTapeReel (g, centre, radius, angle); });
         };
 
+        drawReel (idler, DeckGeometry::idlerRadius, idlerAngle);
         drawReel (DeckGeometry::leftReelCentre (deck), DeckGeometry::reelRadius, leftReelAngle);
         drawReel (DeckGeometry::rightReelCentre (deck), DeckGeometry::reelRadius, rightReelAngle);
-        drawReel (idler, DeckGeometry::idlerRadius, idlerAngle);
 
         within (g, tankPanelBounds.expanded (5.0f), [&] { PanelDrawing::drawTankPanel (g, tankPanelBounds); });
     }

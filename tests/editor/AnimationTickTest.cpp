@@ -208,7 +208,7 @@ TEST_F (AnimationTickTest, ReelLfoOffsetsFollowTheLfoParameters)
 TEST_F (AnimationTickTest, APluckedSpanIsLetGoOnlyOnceItHasSettled)
 {
     EditorMouse mouse (*editor);
-    const auto span = DeckGeometry::tapeSpan (editor->getDeckState(), 4).getPointAlongLineProportionally (0.5f);
+    const auto span = DeckGeometry::pointAlongTapeSpan (editor->getDeckState(), 4, 0.5f);
     mouse.press (span);
     mouse.dragBy (0.0f, 28.0f);
     tick (30);
