@@ -92,6 +92,9 @@ void LoopwrightAudioProcessorEditor::advanceSpringWindow()
                                                        isOn (rawParameterValue (ParameterIds::reverbRange)),
                                                        audioProcessor.outputLevel.load (std::memory_order_relaxed));
     springPhase = DeckAnimation::wrapForward (springPhase + step, 1.0f);
+    springLight = DeckAnimation::springLightStep (springLight, isOn (rawParameterValue (ParameterIds::reverbEnabled)),
+                                                  rawParameterValue (ParameterIds::reverbSize),
+                                                  isOn (rawParameterValue (ParameterIds::reverbRange)));
 }
 
 void LoopwrightAudioProcessorEditor::advanceReelLfo()

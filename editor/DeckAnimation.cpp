@@ -1,5 +1,7 @@
 #include "editor/DeckAnimation.h"
 
+#include "engine/SpringStage.h"
+
 #include <cmath>
 
 namespace DeckAnimation
@@ -55,6 +57,25 @@ float springPhaseStep (float reverbSize, bool longTankRange, float outputLevel)
     const float base = 0.009f + (0.0025f - 0.009f) * reverbSize;
     const float rangeFactor = longTankRange ? 1.0f : 1.45f;
     return (0.7f * outputLevel + 1.0f) * (base * rangeFactor);
+}
+
+float springLightStep (float light, bool tankOn, float reverbSize, bool longTankRange)
+{
+    if (tankOn)
+        return 1.0f;
+
+    // The tail's rate does not depend on the sample rate: the spring lines
+    // are as long in seconds at any rate.
+    constexpr double nominalRate = 48000.0;
+    constexpr int roomForAnyLine = 1 << 16;
+
+    EngineParameters tank;
+    tank.reverbSize = reverbSize;
+    tank.reverbRange = longTankRange ? 1 : 0;
+    const auto block = SpringStage::makeBlockSettings (tank, nominalRate, 1, roomForAnyLine);
+
+    const float next = light * SpringStage::tailLeftAfter (block, 1.0 / ticksPerSecond, nominalRate);
+    return next < 0.001f ? 0.0f : next;
 }
 
 float lfoPhaseStep (float tapeSpeedNorm)

@@ -44,6 +44,11 @@ namespace DeckAnimation
     // and up to 1.7 times faster with a loud output.
     float springPhaseStep (float reverbSize, bool longTankRange, float outputLevel);
 
+    // The spring window's light one tick on: full while the tank is on;
+    // once it is off, dying away as the tank's tail does (the tank keeps
+    // ringing down), and dark once the tail is 60 dB down.
+    float springLightStep (float light, bool tankOn, float reverbSize, bool longTankRange);
+
     // How far the reel-LFO phase moves in one tick, in cycles: 0.22 cycles
     // per 30 ticks at 7.5 ips, in proportion to the tape speed.
     float lfoPhaseStep (float tapeSpeedNorm);

@@ -40,6 +40,17 @@ float reelSpread (const DeckState& s)
 {
     return juce::jlimit (0.45f, 1.55f, (rightReelCentre (s).x - leftReelCentre (s).x) / restingReelDistance);
 }
+// Reels pushed closer than the sag law follows (0.45 of their resting
+// distance) leave the wheel no room between them: it sinks further, up to
+// 20 px with the reels touching, into the notch below them, where the tape
+// round it stays in sight. The reels are painted over the wheel.
+float crowdedIdlerSink (const DeckState& s)
+{
+    constexpr float sagLimitDistance = 0.45f * restingReelDistance;
+    constexpr float touchingDistance = 2.0f * reelRadius;
+    const float distance = rightReelCentre (s).x - leftReelCentre (s).x;
+    return 20.0f * juce::jlimit (0.0f, 1.0f, (sagLimitDistance - distance) / (sagLimitDistance - touchingDistance));
+}
 } // namespace
 
 std::pair<juce::Rectangle<float>, juce::Rectangle<float>> tapeHeadBounds (const DeckState& s)
@@ -81,7 +92,8 @@ juce::Point<float> loopIdlerCentre (const DeckState& s)
 
     const float y = s.deck.getY() + 69.0f + 2.5f * (1.0f - spread) + amp * std::sin (1.83f * t + 0.4f)
                     + 9.0f * brake + 2.8f * brake * std::sin (3.7f * t + 0.6f)
-                    - dx * dx / 112.0f;   // the arm swings it up on a parabola
+                    - dx * dx / 112.0f   // the arm swings it up on a parabola
+                    + crowdedIdlerSink (s);
 
     return { s.deck.getCentreX() + dx, y };
 }
@@ -112,7 +124,7 @@ float pluckSag (const DeckState& s, int span)
     return s.grabbedTapeSpan == span ? pluckDepth * s.tapePluck : 0.0f;
 }
 
-juce::Path upperTapePath (const DeckState& s)
+std::array<TapeCurve, 3> upperTapeCurves (const DeckState& s)
 {
     // Reel-side constants are fractions of the reel radius, idler-side ones
     // of the idler radius.
@@ -124,20 +136,40 @@ juce::Path upperTapePath (const DeckState& s)
     const float sag1 = pluckSag (s, 1);
     const float sag2 = pluckSag (s, 2);
 
-    juce::Path path;
-    path.startNewSubPath (rx - 25.92f, ry - 46.44f + 0.18f * f.f3);
-    path.cubicTo (rx - 42.12f, ry - 52.92f + 0.35f * f.f3 + sag2,
-                  idler.x + 29.7f, idler.y + 4.5f + 0.2f * f.f2 + sag2,
-                  idler.x + 12.96f, idler.y + 12.96f + 0.25f * f.f2);
-    path.quadraticTo (idler.x, idler.y + 19.44f + 0.32f * f.f2,
-                      idler.x - 12.96f, idler.y + 12.96f + 0.25f * f.f2);
-    path.cubicTo (idler.x - 29.7f, idler.y + 4.5f + 0.2f * f.f2 + sag1,
-                  lx + 42.12f, ry - 52.92f + 0.35f * f.f1 + sag1,
-                  lx + 25.92f, ry - 46.44f + 0.18f * f.f1);
-    return path;
+    const juce::Point<float> rightReelTape { rx - 25.92f, ry - 46.44f + 0.18f * f.f3 };
+    const juce::Point<float> idlerRight { idler.x + 12.96f, idler.y + 12.96f + 0.25f * f.f2 };
+    const juce::Point<float> idlerLeft { idler.x - 12.96f, idler.y + 12.96f + 0.25f * f.f2 };
+    const juce::Point<float> leftReelTape { lx + 25.92f, ry - 46.44f + 0.18f * f.f1 };
+
+    return { { { rightReelTape, { rx - 42.12f, ry - 52.92f + 0.35f * f.f3 + sag2 },
+                 { idler.x + 29.7f, idler.y + 4.5f + 0.2f * f.f2 + sag2 }, idlerRight },
+               { idlerRight, { idler.x, idler.y + 19.44f + 0.32f * f.f2 }, {}, idlerLeft, true },
+               { idlerLeft, { idler.x - 29.7f, idler.y + 4.5f + 0.2f * f.f2 + sag1 },
+                 { lx + 42.12f, ry - 52.92f + 0.35f * f.f1 + sag1 }, leftReelTape } } };
 }
 
-juce::Path lowerTapePath (const DeckState& s)
+namespace
+{
+// `x` held between `from` and `to`, whichever way round they lie.
+float heldBetween (float x, float from, float to)
+{
+    return juce::jlimit (juce::jmin (from, to), juce::jmax (from, to), x);
+}
+
+// A run of tape between a reel and a head whose control points lie between
+// its ends along x, each no further back than the one before: the run then
+// moves one way along x all the way and never loops round the head, however
+// near the reel the head has come.
+TapeCurve runWithoutLoop (juce::Point<float> start, juce::Point<float> control1, juce::Point<float> control2,
+                          juce::Point<float> end)
+{
+    control1.x = heldBetween (control1.x, start.x, end.x);
+    control2.x = heldBetween (control2.x, control1.x, end.x);
+    return { start, control1, control2, end };
+}
+} // namespace
+
+std::array<TapeCurve, 3> lowerTapeCurves (const DeckState& s)
 {
     const auto f = tapeFlutter (s);
     const float lx = leftReelCentre (s).x;
@@ -147,42 +179,72 @@ juce::Path lowerTapePath (const DeckState& s)
     const float hy = record.getCentreY() - tapeAboveHeadCentre + f.f2;
     const float outerSpanY = s.deck.getBottom() - 14.0f + 8.0f * s.brakeAmount;   // the brake pulls these down
 
-    juce::Path path;
-    path.startNewSubPath (lx - 33.48f, ry + 42.12f + 0.28f * f.f1);
-    path.cubicTo (lx - 2.0f, outerSpanY + f.f1 + pluckSag (s, 3),
-                  record.getX() - 8.0f, hy - 0.22f * f.f1 + pluckSag (s, 3),
-                  record.getCentreX(), hy);
-    // The span between the heads bends about the drawn pair's centre: the
-    // stored offset may lie beyond the travel the current delay allows.
-    const float headPairCentreX = (record.getCentreX() + playback.getCentreX()) / 2.0f;
-    path.quadraticTo (headPairCentreX, hy + pluckSag (s, 4),
-                      playback.getCentreX(), hy);
-    path.cubicTo (playback.getRight() + 8.0f, hy + 0.18f * f.f3 + pluckSag (s, 5),
-                  rx + 2.0f, outerSpanY + f.f3 + pluckSag (s, 5),
-                  rx + 33.48f, ry + 42.12f + 0.28f * f.f3);
-    return path;
-}
-juce::Line<float> tapeSpan (const DeckState& s, int span)
-{
-    const auto left = leftReelCentre (s);
-    const auto right = rightReelCentre (s);
-    const auto idler = loopIdlerCentre (s);
-    const auto [record, playback] = tapeHeadBounds (s);
-    const float hy = record.getCentreY() - tapeAboveHeadCentre;
-
-    const juce::Point<float> idlerLeft { idler.x - 12.96f, idler.y + 12.96f };
-    const juce::Point<float> idlerRight { idler.x + 12.96f, idler.y + 12.96f };
     const juce::Point<float> recordTape { record.getCentreX(), hy };
     const juce::Point<float> playbackTape { playback.getCentreX(), hy };
 
-    switch (span)
-    {
-        case 1:  return { idlerLeft, { left.x + 25.92f, left.y - 46.44f } };
-        case 2:  return { { right.x - 25.92f, right.y - 46.44f }, idlerRight };
-        case 3:  return { { left.x - 33.48f, left.y + 42.12f }, recordTape };
-        case 4:  return { recordTape, playbackTape };
-        case 5:  return { playbackTape, { right.x + 33.48f, right.y + 42.12f } };
-        default: return {};
-    }
+    // The span between the heads bends about the drawn pair's centre: the
+    // stored offset may lie beyond the travel the current delay allows.
+    const float headPairCentreX = (record.getCentreX() + playback.getCentreX()) / 2.0f;
+
+    return { { runWithoutLoop ({ lx - 33.48f, ry + 42.12f + 0.28f * f.f1 },
+                               { lx - 2.0f, outerSpanY + f.f1 + pluckSag (s, 3) },
+                               { record.getX() - 8.0f, hy - 0.22f * f.f1 + pluckSag (s, 3) }, recordTape),
+               { recordTape, { headPairCentreX, hy + pluckSag (s, 4) }, {}, playbackTape, true },
+               runWithoutLoop (playbackTape, { playback.getRight() + 8.0f, hy + 0.18f * f.f3 + pluckSag (s, 5) },
+                               { rx + 2.0f, outerSpanY + f.f3 + pluckSag (s, 5) },
+                               { rx + 33.48f, ry + 42.12f + 0.28f * f.f3 }) } };
+}
+
+namespace
+{
+void addCurve (juce::Path& path, const TapeCurve& c)
+{
+    if (c.quadratic)
+        path.quadraticTo (c.control1, c.end);
+    else
+        path.cubicTo (c.control1, c.control2, c.end);
+}
+
+juce::Path pathThrough (const std::array<TapeCurve, 3>& curves)
+{
+    juce::Path path;
+    path.startNewSubPath (curves.front().start);
+
+    for (const auto& curve : curves)
+        addCurve (path, curve);
+
+    return path;
+}
+} // namespace
+
+juce::Path upperTapePath (const DeckState& s)
+{
+    return pathThrough (upperTapeCurves (s));
+}
+
+juce::Path lowerTapePath (const DeckState& s)
+{
+    return pathThrough (lowerTapeCurves (s));
+}
+
+juce::Path tapeSpanPath (const DeckState& s, int span)
+{
+    juce::Path path;
+
+    if (span < 1 || span > tapeSpanCount)
+        return path;
+
+    // Spans 2 and 1 are the upper tape's first and last curves, spans 3 to 5
+    // the lower tape's three.
+    const auto curve = span <= 2 ? upperTapeCurves (s)[span == 2 ? 0 : 2] : lowerTapeCurves (s)[(size_t) (span - 3)];
+    path.startNewSubPath (curve.start);
+    addCurve (path, curve);
+    return path;
+}
+
+juce::Point<float> pointAlongTapeSpan (const DeckState& s, int span, float proportion)
+{
+    const auto path = tapeSpanPath (s, span);
+    return path.getPointAlongPath (proportion * path.getLength());
 }
 } // namespace DeckGeometry

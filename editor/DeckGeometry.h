@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
 #include <utility>
 
 // Where every part of the drawn tape deck sits, as plain numbers: painting,
@@ -26,8 +27,9 @@
 //                      left reel
 //   lowerTapePath      the tape from the left reel across both heads to the
 //                      right reel
-//   tapeSpan           the straight line a tape span (1 to 5) is grabbed by
-//                      for a pluck, between its two ends
+//   tapeSpanPath       one tape span (1 to 5) as drawn: the stretch of the
+//                      upper or lower tape path between a reel, the idler or
+//                      a head, which a pluck takes hold of
 namespace DeckGeometry
 {
     inline constexpr float reelRadius = 54.0f;
@@ -72,14 +74,29 @@ namespace DeckGeometry
     TapeFlutter tapeFlutter (const DeckState&);
     float pluckSag (const DeckState&, int span);
 
+    // One curve of a tape path: cubic, or quadratic when `quadratic` (then
+    // control2 is unused).
+    struct TapeCurve
+    {
+        juce::Point<float> start, control1, control2, end;
+        bool quadratic = false;
+    };
+
+    // The upper tape: span 2, round under the idler, span 1. The lower tape:
+    // spans 3, 4 and 5. Each with flutter and pluck, as painted.
+    std::array<TapeCurve, 3> upperTapeCurves (const DeckState&);
+    std::array<TapeCurve, 3> lowerTapeCurves (const DeckState&);
+
     juce::Path upperTapePath (const DeckState&);
     juce::Path lowerTapePath (const DeckState&);
 
     // Tape spans: 1 upper left (idler to left reel), 2 upper right (right reel
     // to idler), 3 lower left (left reel to record head), 4 between the heads,
-    // 5 lower right (playback head to right reel). The ends are where the
-    // tape leaves a reel, the idler or a head, without flutter or pluck; a
-    // span outside 1 to 5 is an empty line at the origin.
+    // 5 lower right (playback head to right reel), each the curve the tape
+    // path draws there; a span outside 1 to 5 is an empty path.
     inline constexpr int tapeSpanCount = 5;
-    juce::Line<float> tapeSpan (const DeckState&, int span);
+    juce::Path tapeSpanPath (const DeckState&, int span);
+
+    // The point `proportion` (0 to 1) of the way along a span as drawn.
+    juce::Point<float> pointAlongTapeSpan (const DeckState&, int span, float proportion);
 }

@@ -21,8 +21,11 @@ int nearestTapeSpan (const DeckGeometry::DeckState& state, juce::Point<float> po
 
     for (const int span : tapeSpanTestOrder)
     {
+        // Measured to the tape as drawn, curves, flutter and a swinging
+        // pluck included, so the tape is taken wherever it is seen.
         juce::Point<float> pointOnSpan;
-        const float distance = DeckGeometry::tapeSpan (state, span).getDistanceFromPoint (position, pointOnSpan);
+        DeckGeometry::tapeSpanPath (state, span).getNearestPoint (position, pointOnSpan);
+        const float distance = position.getDistanceFrom (pointOnSpan);
 
         if (distance < bestDistance)
         {

@@ -12,8 +12,8 @@
 //      grown by 5 px on every side (left and top edges inside, right and
 //      bottom edges outside)
 //   3. the left reel, then the right reel, within 54 px of its centre
-//   4. the tape spans in the order 2, 1, 3, 4, 5: the nearest within 12 px,
-//      a tie going to the span tried first
+//   4. the tape spans in the order 2, 1, 3, 4, 5: the nearest within 12 px
+//      of the tape as drawn, a tie going to the span tried first
 namespace DeckHitTest
 {
     inline constexpr float idlerGrabRadius = 26.0f;

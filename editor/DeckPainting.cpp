@@ -32,11 +32,15 @@ void drawPanelScrews (juce::Graphics& g, float height)
         drawScrew (g, centre);
 }
 
-void drawTankScrews (juce::Graphics& g, juce::Rectangle<float> tank)
+// Tank screws sit 13 px in from the tank's corners, except the top-right
+// one: the spring window's frame reaches that corner, so that screw sits
+// 13 px below the window instead.
+void drawTankScrews (juce::Graphics& g, juce::Rectangle<float> tank, juce::Rectangle<float> springWindow)
 {
     const auto inner = tank.reduced (13.0f);
+    const juce::Point<float> besideTheWindow (inner.getRight(), springWindow.getBottom() + 13.0f);
 
-    for (const auto centre : { inner.getTopLeft(), inner.getTopRight(), inner.getBottomLeft(), inner.getBottomRight() })
+    for (const auto centre : { inner.getTopLeft(), besideTheWindow, inner.getBottomLeft(), inner.getBottomRight() })
         drawScrew (g, centre);
 }
 
@@ -135,16 +139,17 @@ void LoopwrightAudioProcessorEditor::paint (juce::Graphics& g)
                                   std::pair (DeckGeometry::lowerTapePath (deck), lowerTapeShadowDrop) })
             within (g, span.first.getBounds().expanded (7.0f), [&] { PanelDrawing::strokeTape (g, span.first, span.second); });
 
-        // Reels and the idler wheel cover the tape's ends.
+        // The idler wheel and the reels cover the tape's ends. The reels come
+        // last: pushed together they stand in front of the wheel between them.
         const auto drawReel = [&] (juce::Point<float> centre, float radius, float angle)
         {
             within (g, RetroDrawing::disc (centre, 2.0f * radius + 12.0f),
                     [&] { drawTapeReel (g, centre, radius, angle); });
         };
 
+        drawReel (idler, DeckGeometry::idlerRadius, idlerAngle);
         drawReel (DeckGeometry::leftReelCentre (deck), DeckGeometry::reelRadius, leftReelAngle);
         drawReel (DeckGeometry::rightReelCentre (deck), DeckGeometry::reelRadius, rightReelAngle);
-        drawReel (idler, DeckGeometry::idlerRadius, idlerAngle);
 
         within (g, tankPanelBounds.expanded (5.0f), [&] { PanelDrawing::drawTankPanel (g, tankPanelBounds); });
     }
@@ -154,7 +159,7 @@ void LoopwrightAudioProcessorEditor::paint (juce::Graphics& g)
     const juce::Rectangle<float> labelPlate (tankPanelBounds.getX() + 22.0f, springWindowBounds.getCentreY() - 24.0f,
                                              112.0f, 48.0f);
     within (g, labelPlate.expanded (3.0f), [&] { PanelDrawing::drawTankLabelPlate (g, labelPlate); });
-    drawTankScrews (g, tankPanelBounds);
+    drawTankScrews (g, tankPanelBounds, springWindowBounds);
 }
 
 void LoopwrightAudioProcessorEditor::drawTapeHead (juce::Graphics& g, juce::Rectangle<float> r,

@@ -97,7 +97,7 @@ juce::String LoopwrightAudioProcessorEditor::deckTooltipAt (juce::Point<float> p
         return "Output VU meter: shows the processed level leaving the tape delay.";
 
     if (springWindowBounds.contains (position))
-        return "Spring tank window: the copper springs react to the signal feeding the reverb.";
+        return "Spring tank window: the green springs react to the signal feeding the reverb.";
 
     if (position.getDistanceFrom (getLoopIdlerCentre()) <= idlerTipRadius)
         return "Loop idler: press and hold for a hidden tape-brake pitch dive; release to wind back up.";

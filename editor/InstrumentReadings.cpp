@@ -27,10 +27,10 @@ float needleAngle (float level) noexcept
 
 float SpringGlow::pulseHeadAlpha (float springShimmer) const noexcept
 {
-    return 0.4f * juce::jlimit (0.0f, 1.0f, 0.28f + 0.58f * springShimmer + 0.14f * level);
+    return light * 0.4f * juce::jlimit (0.0f, 1.0f, 0.28f + 0.58f * springShimmer + 0.14f * level);
 }
 
-SpringGlow springGlow (float outputLevel, float springPhase, float springShimmer) noexcept
+SpringGlow springGlow (float outputLevel, float springPhase, float springShimmer, float light) noexcept
 {
     const float lvl = clampedLevel (outputLevel);
     const float fourPi = 2.0f * juce::MathConstants<float>::twoPi;
@@ -41,6 +41,7 @@ SpringGlow springGlow (float outputLevel, float springPhase, float springShimmer
     s.energy = juce::jlimit (0.0f, 1.0f, 0.25f + 0.65f * springShimmer + 0.1f * lvl);
     s.amplitude = 3.3f + 1.75f * lvl;
     s.drive = 3.5f * lvl;
+    s.light = juce::jlimit (0.0f, 1.0f, light);
     return s;
 }
 

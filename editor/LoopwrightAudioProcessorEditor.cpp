@@ -46,6 +46,9 @@ LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioP
 
     configureKnob (reelLfoKnob, ParameterIds::flutter, "REEL LFO");
     reelLfoKnob.slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    // Without a number box, the depth shows in a popup while the knob is
+    // dragged or the pointer rests on it.
+    reelLfoKnob.slider.setPopupDisplayEnabled (true, true, this);
 
     configureToggle (reelLfoPushButton, "reelLfoPushButton", reelLfoAttachment, ParameterIds::lfoEnabled);
 
@@ -78,8 +81,13 @@ LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioP
 
     configurePatchBar();
     refreshPresetDisplay();
+    pressAnywhere.onPress = [this] { letGoOfPresetError(); };
+    addMouseListener (&pressAnywhere, true);
 
     readPanelStateProperties();
+
+    // A panel opened on a tank that is off cannot know its tail: it starts dark.
+    springLight = audioProcessor.parameters.getRawParameterValue (ParameterIds::reverbEnabled)->load() >= 0.5f ? 1.0f : 0.0f;
 
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
     setHelperMessagesEnabled (helperMessagesEnabled);
@@ -98,6 +106,7 @@ LoopwrightAudioProcessorEditor::~LoopwrightAudioProcessorEditor()
     audioProcessor.tapePluckTarget.store (0.0f, std::memory_order_relaxed);
     endDeckGesture();
 
+    removeMouseListener (&pressAnywhere);
     tooltipWindow.reset();
 
     for (auto* control : controlsWithRetroLook())

@@ -7,6 +7,7 @@
 #include "engine/LoopwrightAudioProcessor.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -111,6 +112,8 @@ private:
     void readPanelStateProperties();
     void readDeckOffsets();
     void savePresetFromDialog (const juce::String& typedName);
+    void showPresetError (const char* text);
+    void letGoOfPresetError();
     std::vector<std::pair<juce::SettableTooltipClient*, juce::String>> controlHelpTexts();
     // The deck's help text at a point in editor pixels; empty off the deck
     // elements and while helper messages are off.
@@ -180,6 +183,15 @@ private:
     juce::TextButton presetSaveButton { "SAVE" };
     juce::Array<juce::File> presetFiles;
     juce::String presetNameOnLabel;   // the state's patch name at the last refresh
+    int presetErrorTicksLeft = 0;     // animation ticks an error text stays on the label
+
+    // Hears every press on the panel and its controls, before they handle it.
+    struct PressListener : juce::MouseListener
+    {
+        std::function<void()> onPress;
+        void mouseDown (const juce::MouseEvent&) override { if (onPress != nullptr) onPress(); }
+    };
+    PressListener pressAnywhere;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     bool helperMessagesEnabled = true;
 
@@ -215,6 +227,7 @@ private:
     float tapeSpeedNorm = 1.0f;
     float springPhase = 0.0f;
     float springShimmer = 0.6f;
+    float springLight = 1.0f;   // the tank's light: 1 while on, dying away with its tail once off
     float leftReelAngle = 0.0f;
     float rightReelAngle = 0.0f;
     float idlerAngle = 0.0f;

@@ -132,30 +132,34 @@ void LoopwrightAudioProcessorEditor::drawVuMeter (juce::Graphics& g, juce::Recta
     const float radius = 0.39f * face.getWidth();
     drawScaleTicks (g, pivot, radius);
 
-    g.setColour (juce::Colour (0xff8d241c));
-    g.drawLine ({ pivot, polar (pivot, radius - 2.0f, InstrumentReadings::needleAngle (level)) }, 1.8f);
-    g.setColour (juce::Colour (0xff3a2c21));
-    g.fillEllipse (RetroDrawing::disc (pivot, 7.0f));
-
     const auto f = face.toNearestInt();
     g.setColour (juce::Colour (0xff46382a));
     g.setFont (juce::Font (8.0f, juce::Font::bold));
     g.drawText ("VU", juce::Rectangle<int> (f.getX(), f.getY() + 9, f.getWidth(), juce::jmax (0, f.getHeight() - 38)),
                 juce::Justification::centred, true);
-    g.drawText (label, juce::Rectangle<int> (f.getX(), f.getY() + 39, f.getWidth(), juce::jmax (0, f.getHeight() - 36)),
+    // The label sits on the face between the scale and the pivot cap, clear
+    // of the cap (a band centred 37 px below the face's top; the cap's top
+    // lies 43.5 px below it).
+    g.drawText (label, juce::Rectangle<int> (f.getX(), f.getY() + 30, f.getWidth(), juce::jmax (0, juce::jmin (14, f.getHeight() - 30))),
                 juce::Justification::centred, true);
+
+    // The needle swings over the printed face, its legends included.
+    g.setColour (juce::Colour (0xff8d241c));
+    g.drawLine ({ pivot, polar (pivot, radius - 2.0f, InstrumentReadings::needleAngle (level)) }, 1.8f);
+    g.setColour (juce::Colour (0xff3a2c21));
+    g.fillEllipse (RetroDrawing::disc (pivot, 7.0f));
 }
 
 void LoopwrightAudioProcessorEditor::drawSpringWindow (juce::Graphics& g) const
 {
     const auto s = springWindowBounds;
     const auto glow = InstrumentReadings::springGlow (audioProcessor.outputLevel.load (std::memory_order_relaxed),
-                                                      springPhase, springShimmer);
+                                                      springPhase, springShimmer, springLight);
 
     g.setColour (juce::Colour (0xff05080a));
     g.fillRoundedRectangle (s.expanded (4.0f), 7.0f);
 
-    const auto centre = juce::Colour (0xff102822).interpolatedWith (juce::Colour (0xff1d4435), 0.42f * glow.glow);
+    const auto centre = juce::Colour (0xff102822).interpolatedWith (juce::Colour (0xff1d4435), glow.backgroundGlow());
     g.setGradientFill (windowGlow (s, centre, juce::Colour (0xff020706)));
     g.fillRoundedRectangle (s, 5.0f);
     g.setColour (juce::Colour (0xff788d87));

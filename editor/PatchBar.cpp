@@ -14,6 +14,10 @@ constexpr const char* labelPrefix = "PATCH  -  ";
 constexpr const char* nameRequiredText = "PATCH  -  NAME REQUIRED";
 constexpr const char* saveErrorText = "PATCH  -  SAVE ERROR";
 
+// An error text gives way to the patch name after 4 s of animation ticks
+// (30 a second), or at the next press anywhere on the panel.
+constexpr int presetErrorTicks = 4 * 30;
+
 // The file to load next from `files` (not empty). The current patch is the
 // last file whose name matches exactly, letter case included; from there the
 // list wraps round at both ends. Without a current patch in the list, ">"
@@ -37,6 +41,7 @@ int neighbourPresetIndex (const juce::Array<juce::File>& files, const juce::Stri
 void LoopwrightAudioProcessorEditor::refreshPresetDisplay()
 {
     presetFiles = audioProcessor.getPresetFiles();
+    presetErrorTicksLeft = 0;
     presetNameOnLabel = audioProcessor.getCurrentPresetName();
     presetLabel.setText (labelPrefix + presetNameOnLabel.toUpperCase(), juce::dontSendNotification);
 
@@ -50,10 +55,24 @@ void LoopwrightAudioProcessorEditor::refreshPresetDisplay()
 // restore on any thread, so nothing is told at that moment; instead the
 // animation tick compares the name on the label with the state's, which is
 // cheap, and refreshes the label only when they differ. An error text stays
-// until the name changes.
+// until its time is up or the name changes.
 void LoopwrightAudioProcessorEditor::followPresetNameInState()
 {
-    if (audioProcessor.getCurrentPresetName() != presetNameOnLabel)
+    if (presetErrorTicksLeft > 0 && --presetErrorTicksLeft == 0)
+        refreshPresetDisplay();
+    else if (audioProcessor.getCurrentPresetName() != presetNameOnLabel)
+        refreshPresetDisplay();
+}
+
+void LoopwrightAudioProcessorEditor::showPresetError (const char* text)
+{
+    presetLabel.setText (text, juce::dontSendNotification);
+    presetErrorTicksLeft = presetErrorTicks;
+}
+
+void LoopwrightAudioProcessorEditor::letGoOfPresetError()
+{
+    if (presetErrorTicksLeft > 0)
         refreshPresetDisplay();
 }
 
@@ -103,6 +122,16 @@ void LoopwrightAudioProcessorEditor::showSavePresetDialog()
 
         panel->savePresetFromDialog (window->getTextEditorContents ("patchName"));
     }), true);
+
+    // The window gives the keyboard to its SAVE button, the only child with a
+    // focus order; the name field takes it instead, with the proposed name
+    // selected, so typing replaces the proposal and Return saves the typed
+    // name.
+    if (auto* nameField = dialog->getTextEditor ("patchName"))
+    {
+        nameField->grabKeyboardFocus();
+        nameField->selectAll();
+    }
 }
 
 void LoopwrightAudioProcessorEditor::savePresetFromDialog (const juce::String& typedName)
@@ -114,11 +143,11 @@ void LoopwrightAudioProcessorEditor::savePresetFromDialog (const juce::String& t
             break;
 
         case LoopwrightAudioProcessor::PresetSaveResult::missingName:
-            presetLabel.setText (nameRequiredText, juce::dontSendNotification);
+            showPresetError (nameRequiredText);
             break;
 
         case LoopwrightAudioProcessor::PresetSaveResult::saveFailed:
-            presetLabel.setText (saveErrorText, juce::dontSendNotification);
+            showPresetError (saveErrorText);
             break;
     }
 }

@@ -10,7 +10,7 @@ namespace RetroDrawing
     void drawKnob (juce::Graphics&, juce::Rectangle<float> area, float angle);
 
     // Linear controls (RetroLinearDrawing.cpp).
-    void drawExciteSlot (juce::Graphics&, juce::Rectangle<int> area, float thumbY, float value);
+    void drawExciteSlot (juce::Graphics&, juce::Rectangle<int> area, juce::Rectangle<int> bounds, float thumbY, float value);
     void drawSelector (juce::Graphics&, juce::Rectangle<int> area, int position);
 
     // Toggles (RetroToggleDrawing.cpp).
@@ -40,6 +40,13 @@ namespace RetroDrawing
     void drawTextButtonBackground (juce::Graphics&, juce::Rectangle<float> area, bool highlighted, bool down);
     void drawTextButtonText (juce::Graphics&, juce::Rectangle<int> localBounds, const juce::String& text,
                              float fontHeight, bool down);
+
+    // A glow of `colour`, an ellipse of `width` x `height` centred on
+    // `centre`, round and fading to nothing at its rim; made smaller (same
+    // shape) where `room`, the control's bounds, cannot hold it
+    // (RetroHaloDrawing.cpp).
+    void fillHalo (juce::Graphics&, juce::Rectangle<float> room, juce::Point<float> centre,
+                   float width, float height, juce::Colour colour);
 
     // A disc of `diameter` centred on `centre`.
     inline juce::Rectangle<float> disc (juce::Point<float> centre, float diameter)

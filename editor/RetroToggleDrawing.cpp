@@ -52,8 +52,11 @@ void drawPushLamp (juce::Graphics& g, juce::Rectangle<float> area, bool on, bool
     const juce::Point<float> p (c.x - 9.0f, c.y - 9.0f + pressedOffset (down));
     const auto centre = p + juce::Point<float> (9.0f, 9.0f);
 
+    // The toggle's area is its bounds less a pixel all round; a pressed
+    // lamp's halo moves down with it, whole.
     if (on)
-        fillDisc (g, centre, 26.0f, juce::Colour (0x3852e56f));
+        fillHalo (g, area.expanded (1.0f).translated (0.0f, pressedOffset (down)), centre, 26.0f, 26.0f,
+                  juce::Colour (0x3852e56f));
 
     fillDisc (g, centre, 21.0f, juce::Colour (0xff05090c));
     fillDisc (g, centre, 18.0f, juce::Colour (0xff6f7b7f));
@@ -82,7 +85,7 @@ void drawLampButton (juce::Graphics& g, juce::Rectangle<float> area, const LampS
     const auto centre = p + juce::Point<float> (s / 2.0f, s / 2.0f);
 
     if (on)
-        fillDisc (g, centre, s + 10.0f, style.halo);
+        fillHalo (g, area.expanded (1.0f).translated (0.0f, pressedOffset (down)), centre, s + 10.0f, s + 10.0f, style.halo);
 
     fillDisc (g, centre, s + 4.0f, juce::Colour (0xff05090c));
     fillDiagonalGradientEllipse (g, disc (centre, s), juce::Colour (0xffd8dcda), juce::Colour (0xff4c5a60));
@@ -149,7 +152,7 @@ void drawFallbackToggle (juce::Graphics& g, juce::Rectangle<float> area, const j
     g.drawEllipse (disc (lampCentre, 18.0f), 1.5f);
 
     if (on)
-        fillDisc (g, lampCentre, 26.0f, lens.withAlpha ((juce::uint8) 0x47));
+        fillHalo (g, area.expanded (1.0f), lampCentre, 26.0f, 26.0f, lens.withAlpha ((juce::uint8) 0x47));
 
     fillDiagonalGradientEllipse (g, disc (lampCentre, 16.0f), lens.brighter (highlighted ? 0.45f : 0.25f),
                                  lens.darker (0.45f));

@@ -4,6 +4,8 @@
 #include "engine/EngineParameters.h"
 #include "engine/OnePole.h"
 
+#include <cmath>
+
 // The spring tank: the tape output, low-passed by the Excite filter and
 // delayed by the pre-delay ring, drives two cross-coupled delay lines (the
 // springs), each with a one-pole damping filter and a tanh limiter. The
@@ -63,6 +65,16 @@ inline TankFrame tankFrame (const BlockSettings& block, float dampA, float dampB
     return { in + block.springFeedback * dampB,
              0.58f * in + 0.93f * block.springFeedback * dampA,
              0.72f * dampA - 0.52f * dampB };
+}
+
+// How much of the tank's ringing is left `seconds` after its input stopped,
+// at most: each round trip through both springs (lengthA + lengthB samples)
+// keeps 0.93 x feedback squared of it (tankFrame), and the damping filters
+// and the limiters only take more. For the panel, which shows the tail.
+inline float tailLeftAfter (const BlockSettings& block, double seconds, double sampleRate) noexcept
+{
+    const double roundTrips = seconds * sampleRate / (double) (block.lengthA + block.lengthB);
+    return (float) std::pow (0.93 * (double) block.springFeedback * (double) block.springFeedback, roundTrips);
 }
 
 // One frame of the tank for one channel: the damping filters take the

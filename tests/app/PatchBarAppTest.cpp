@@ -75,14 +75,22 @@ TEST_F (StandaloneAppPatchBarTest, NextArrowLoadsTheFirstPatch)
     EXPECT_FLOAT_EQ (ProcessorTestUtils::parameterValue (*stored, "tone"), 13500.0f);
 }
 
-// SAVE opens the dialog; the name typed over the proposed one and Return
-// write the patch with the panel's values, and it becomes the current patch.
+// SAVE opens the dialog with the loaded patch's name proposed and selected in
+// the name field, which holds the keyboard: what the user types at once
+// replaces the proposal, and Return writes the patch under the typed name
+// with the panel's values. The loaded patch's file stays as it was, and the
+// new patch becomes the current one.
 TEST_F (StandaloneAppPatchBarTest, SaveWritesThePatchUnderTheTypedName)
 {
     X11WindowProbe::Window window;
     ASSERT_NO_FATAL_FAILURE (launchWithInputLive (window));
 
     click (window, nextButtonX, nextButtonY);   // values that are not the defaults
+    const auto loadedPatch = patchFolder().getChildFile ("01 - Silver Slap.lwtp");
+    ASSERT_TRUE (waitUntil ([&] { return loadedPatch.existsAsFile(); }, saveTimeout, 100ms));
+    const auto loadedPatchText = loadedPatch.loadFileAsString();
+    const auto loadedPatchWritten = loadedPatch.getLastModificationTime();
+
     click (window, saveButtonX, saveButtonY);
 
     std::optional<X11WindowProbe::Window> dialog;
@@ -90,23 +98,11 @@ TEST_F (StandaloneAppPatchBarTest, SaveWritesThePatchUnderTheTypedName)
                                         dialogTimeout, 100ms);
     ASSERT_TRUE (dialogShown) << "no window titled \"Save Ombrevane Patch\"";
 
-    // Without a window manager nothing hands the new window the keyboard, so
-    // the user clicks into the name field, as they would on any desktop where
-    // the field had not taken the keys. The dialog lays out its single field
-    // above the row of buttons: its middle lies 41 px plus a button's height
-    // (40 px) above the dialog's bottom edge, across the middle.
-    input().click ({ dialog->x + dialog->width / 2, dialog->y + dialog->height - 41 - 40 });
-    std::this_thread::sleep_for (inputSettleTime);
-
-    // The proposed name is the loaded patch's; clear it, type the new one.
-    input().pressKey ("End");
-    for (int i = 0; i < 20; ++i)
-        input().pressKey ("BackSpace");
     input().typeText ("Tape Echo 7");
     input().pressKey ("Return");
 
     const auto file = patchFolder().getChildFile ("Tape Echo 7.lwtp");
-    EXPECT_TRUE (waitUntil ([&] { return file.existsAsFile(); }, saveTimeout, 100ms)) << "no patch file written";
+    EXPECT_TRUE (waitUntil ([&] { return file.existsAsFile(); }, saveTimeout, 100ms)) << "no patch file written under the typed name";
     EXPECT_TRUE (waitUntil ([&] { return ! screen->findShownWindow ("Save Ombrevane Patch").has_value(); },
                             dialogTimeout, 100ms)) << "the dialog stayed open";
 
@@ -117,5 +113,6 @@ TEST_F (StandaloneAppPatchBarTest, SaveWritesThePatchUnderTheTypedName)
     ASSERT_TRUE (file.existsAsFile());
     EXPECT_EQ (parameterValuesInPatch (file), parameterValues (*stored));
     EXPECT_FLOAT_EQ (ProcessorTestUtils::parameterValue (*stored, "delay"), 0.135f);
-    EXPECT_TRUE (patchFolder().getChildFile ("01 - Silver Slap.lwtp").existsAsFile());
+    EXPECT_EQ (loadedPatch.loadFileAsString(), loadedPatchText) << "the loaded patch was overwritten";
+    EXPECT_EQ (loadedPatch.getLastModificationTime(), loadedPatchWritten) << "the loaded patch was written again";
 }

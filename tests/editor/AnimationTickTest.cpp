@@ -88,6 +88,25 @@ struct LfoCase
     float left, right;
 };
 
+// With TANK POWER off the spring window's light dies away with the tank's
+// tail: slowly for a large tank in the long range (the tail rings for
+// seconds), at once for a small short one; on, it is full at once.
+TEST (DeckAnimation, SpringLightDiesAwayWithTheTankTail)
+{
+    const auto lightAfter = [] (int ticks, float size, bool longRange)
+    {
+        float light = 1.0f;
+        for (int i = 0; i < ticks; ++i)
+            light = DeckAnimation::springLightStep (light, false, size, longRange);
+        return light;
+    };
+
+    EXPECT_GT (lightAfter (30, 1.0f, true), 0.3f);     // after 1 s the big tank still rings
+    EXPECT_EQ (lightAfter (300, 1.0f, true), 0.0f);    // after 10 s it is dark
+    EXPECT_EQ (lightAfter (10, 0.0f, false), 0.0f);    // a small short tank is dark within a third of a second
+    EXPECT_EQ (DeckAnimation::springLightStep (0.0f, true, 0.5f, true), 1.0f);
+}
+
 TEST (DeckAnimation, ReelLfoMovesTheAssignedReels)
 {
     const LfoCase cases[] = {
@@ -208,7 +227,7 @@ TEST_F (AnimationTickTest, ReelLfoOffsetsFollowTheLfoParameters)
 TEST_F (AnimationTickTest, APluckedSpanIsLetGoOnlyOnceItHasSettled)
 {
     EditorMouse mouse (*editor);
-    const auto span = DeckGeometry::tapeSpan (editor->getDeckState(), 4).getPointAlongLineProportionally (0.5f);
+    const auto span = DeckGeometry::pointAlongTapeSpan (editor->getDeckState(), 4, 0.5f);
     mouse.press (span);
     mouse.dragBy (0.0f, 28.0f);
     tick (30);

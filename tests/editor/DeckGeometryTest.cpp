@@ -158,8 +158,12 @@ TEST (DeckGeometryTest, ReelSpreadBeyondItsLimitsLeavesTheIdlerAtTheLimit)
         return DeckGeometry::loopIdlerCentre (s);
     };
 
-    // 0.45 x 288 = 129.6 px apart and 1.55 x 288 = 446.4 px apart.
-    EXPECT_EQ (idlerWithReelsMovedIn (90.0f), idlerWithReelsMovedIn (79.2f));
+    // 0.45 x 288 = 129.6 px apart and 1.55 x 288 = 446.4 px apart. Closer
+    // than 129.6 px the wheel sinks into the notch below the reels, by 20 px
+    // when they touch (108 px apart), and sideways it stays put.
+    EXPECT_NEAR (idlerWithReelsMovedIn (90.0f).y, idlerWithReelsMovedIn (79.2f).y + 20.0f, 1.0e-4f);
+    EXPECT_NEAR (idlerWithReelsMovedIn (84.6f).y, idlerWithReelsMovedIn (79.2f).y + 10.0f, 1.0e-4f);
+    EXPECT_EQ (idlerWithReelsMovedIn (90.0f).x, idlerWithReelsMovedIn (79.2f).x);
     EXPECT_EQ (idlerWithReelsMovedIn (-90.0f), idlerWithReelsMovedIn (-79.2f));
     EXPECT_NE (idlerWithReelsMovedIn (70.0f).y, idlerWithReelsMovedIn (79.2f).y);
     EXPECT_NE (idlerWithReelsMovedIn (-70.0f).y, idlerWithReelsMovedIn (-79.2f).y);
@@ -175,7 +179,8 @@ TEST (DeckGeometryTest, ReelSpreadBeyondItsLimitsLeavesTheIdlerAtTheLimit)
         return DeckGeometry::loopIdlerCentre (s).y;
     };
 
-    EXPECT_NEAR (restingHeightAt (90.0f), 163.0f + 1.375f, 0.01f);
+    EXPECT_NEAR (restingHeightAt (79.2f), 163.0f + 1.375f, 0.01f);
+    EXPECT_NEAR (restingHeightAt (90.0f), 163.0f + 1.375f + 20.0f, 0.01f);
     EXPECT_NEAR (restingHeightAt (-90.0f), 163.0f - 1.375f, 0.01f);
 }
 
@@ -283,6 +288,62 @@ TEST (DeckGeometryTest, LowerTapeCrossesTheHeadsJustAboveTheirCentres)
     EXPECT_NEAR (lower[3].y, 215.8f, 1.0e-4f);
     EXPECT_NEAR (lower[5].x, playback.getCentreX(), 1.0e-4f);
     EXPECT_NEAR (lower[5].y, 215.8f, 1.0e-4f);
+}
+
+// The lower tape runs from reel to head, between the heads and from head to
+// reel without ever crossing itself: at the ends of the delay range, with a
+// head beside or under a reel, with the reels pushed together or apart, with
+// flutter, the brake and a pluck.
+TEST (DeckGeometryTest, LowerTapeNeverCrossesItself)
+{
+    struct Case
+    {
+        const char* what;
+        DeckState deck;
+    };
+
+    const auto with = [] (DeckState s, float leftReel, float rightReel, float wobble = 0.0f)
+    {
+        s.leftReelOffset = leftReel;
+        s.rightReelOffset = rightReel;
+        s.tapeWobblePhase = wobble;
+        return s;
+    };
+
+    auto braked = with (deckWith (longMode, 120.0f), 0.0f, 0.0f, 2.0f);
+    braked.brakeAmount = 1.0f;
+    auto plucked = with (deckWith (shortMode, 2.0f), 0.0f, 0.0f);
+    plucked.grabbedTapeSpan = 3;
+    plucked.tapePluck = 1.0f;
+
+    const Case cases[] = {
+        { "330 px, reels at rest", with (deckWith (shortMode, 2.0f), 0.0f, 0.0f) },
+        { "330 px in the long range, flutter", with (deckWith (longMode, 120.0f), 0.0f, 0.0f, 1.3f) },
+        { "330 px, reels 20 px in", with (deckWith (shortMode, 2.0f), 20.0f, -20.0f) },
+        { "330 px, reels 50 px in", with (deckWith (shortMode, 2.0f), 50.0f, -50.0f, 4.0f) },
+        { "330 px, reels apart", with (deckWith (shortMode, 2.0f), -90.0f, 90.0f) },
+        { "reels together, middle of the range", with (deckWith (longMode, 12.0f), 90.0f, -90.0f) },
+        { "reels together, heads shifted left", with (deckWith (longMode, 12.0f, -77.0f), 90.0f, -90.0f, 2.5f) },
+        { "reels together, 22 px", with (deckWith (shortMode, 0.01f), 90.0f, -90.0f) },
+        { "left reel under the record head", with (deckWith (longMode, 4.0f), 80.0f, 0.0f, 5.0f) },
+        { "brake at 330 px", braked },
+        { "plucked at 330 px", plucked },
+    };
+
+    for (const auto& c : cases)
+    {
+        std::vector<juce::Line<float>> segments;
+        for (juce::PathFlatteningIterator i (DeckGeometry::lowerTapePath (c.deck)); i.next();)
+            segments.emplace_back (i.x1, i.y1, i.x2, i.y2);
+
+        for (size_t a = 0; a < segments.size(); ++a)
+            for (size_t b = a + 2; b < segments.size(); ++b)
+            {
+                juce::Point<float> crossing;
+                ASSERT_FALSE (segments[a].intersects (segments[b], crossing))
+                    << c.what << ": the tape crosses itself at " << crossing.toString();
+            }
+    }
 }
 
 TEST (DeckGeometryTest, IdlerArmDirectionNeverDividesByZero)

@@ -50,7 +50,7 @@ TEST (DeckHitTest, PressesTakeTheFirstPartHitInTheFixedOrder)
     const auto deck = restingDeck();
     const auto idler = DeckGeometry::loopIdlerCentre (deck);
     const auto [record, playback] = DeckGeometry::tapeHeadBounds (deck);
-    const auto spanBetweenHeads = DeckGeometry::tapeSpan (deck, 4);
+    const auto middleBetweenHeads = DeckGeometry::pointAlongTapeSpan (deck, 4, 0.5f);
 
     // With the reels apart and the delay at its end, the playback head sits
     // on the lower edge of the right reel (reel centre 544, 157; head at 545).
@@ -59,24 +59,21 @@ TEST (DeckHitTest, PressesTakeTheFirstPartHitInTheFixedOrder)
     const HitCase cases[] = {
         { "idler centre", deck, idler, Part::idler },
         { "26 px from the idler", deck, idler + juce::Point<float> (0.0f, -26.0f), Part::idler },
-        { "idler where the upper right span meets it", deck, DeckGeometry::tapeSpan (deck, 2).getEnd(), Part::idler },
+        { "idler where the upper right span meets it", deck, DeckGeometry::upperTapeCurves (deck)[0].end, Part::idler },
         { "record head grab area, top-left corner", deck, record.getTopLeft() - juce::Point<float> (5.0f, 5.0f), Part::recordHead },
         { "playback head centre", deck, playback.getCentre(), Part::playbackHead },
-        { "on the playback head's right grab edge", deck, { playback.getRight() + 5.0f, playback.getBottom() }, Part::none },
+        { "on the playback head's right grab edge: the tape drawn beside it", deck,
+          { playback.getRight() + 5.0f, playback.getBottom() }, Part::tapeSpan, 5 },
         { "just inside that edge", deck, { playback.getRight() + 4.99f, playback.getBottom() }, Part::playbackHead },
         { "on the playback head's bottom grab edge", deck, { playback.getCentreX(), playback.getBottom() + 5.0f }, Part::none },
         { "head over a reel", headOverReel, { 545.0f, 208.0f }, Part::playbackHead },
         { "left reel at exactly 54 px", deck, { 236.0f - 54.0f, 157.0f }, Part::leftReel },
         { "left reel at 54.5 px", deck, { 236.0f - 54.5f, 157.0f }, Part::none },
         { "right reel centre", deck, { 524.0f, 157.0f }, Part::rightReel },
-        { "middle of the span between the heads", deck, spanBetweenHeads.getPointAlongLineProportionally (0.5f),
-          Part::tapeSpan, 4 },
-        { "11 px below that span", deck, spanBetweenHeads.getPointAlongLineProportionally (0.5f) + juce::Point<float> (0.0f, 11.0f),
-          Part::tapeSpan, 4 },
-        { "12 px below that span", deck, spanBetweenHeads.getPointAlongLineProportionally (0.5f) + juce::Point<float> (0.0f, 12.0f),
-          Part::none },
-        { "middle of the upper left span", deck, DeckGeometry::tapeSpan (deck, 1).getPointAlongLineProportionally (0.5f),
-          Part::tapeSpan, 1 },
+        { "middle of the span between the heads", deck, middleBetweenHeads, Part::tapeSpan, 4 },
+        { "11 px below that span", deck, middleBetweenHeads + juce::Point<float> (0.0f, 11.0f), Part::tapeSpan, 4 },
+        { "12 px below that span", deck, middleBetweenHeads + juce::Point<float> (0.0f, 12.0f), Part::none },
+        { "middle of the upper left span", deck, DeckGeometry::pointAlongTapeSpan (deck, 1, 0.5f), Part::tapeSpan, 1 },
         { "empty panel", deck, { 20.0f, 20.0f }, Part::none },
     };
 
@@ -94,8 +91,9 @@ TEST (DeckHitTest, EqualDistancesGoToTheSpanTestedFirst)
 
     // Spans 3 and 4 meet at the record head, 5 and 4 at the playback head;
     // 3 is tested before 4 and 4 before 5.
-    EXPECT_EQ (DeckHitTest::nearestTapeSpan (deck, DeckGeometry::tapeSpan (deck, 4).getStart()), 3);
-    EXPECT_EQ (DeckHitTest::nearestTapeSpan (deck, DeckGeometry::tapeSpan (deck, 4).getEnd()), 4);
+    const auto betweenHeads = DeckGeometry::lowerTapeCurves (deck)[1];
+    EXPECT_EQ (DeckHitTest::nearestTapeSpan (deck, betweenHeads.start), 3);
+    EXPECT_EQ (DeckHitTest::nearestTapeSpan (deck, betweenHeads.end), 4);
 }
 
 //==============================================================================
@@ -220,7 +218,7 @@ protected:
 
     juce::Point<float> spanMiddle (int span) const
     {
-        return DeckGeometry::tapeSpan (editor->getDeckState(), span).getPointAlongLineProportionally (0.5f);
+        return DeckGeometry::pointAlongTapeSpan (editor->getDeckState(), span, 0.5f);
     }
 
     std::unique_ptr<EditorMouse> mouse;
@@ -376,6 +374,45 @@ TEST_F (DeckGesturesTest, PluckingASpanSetsThePluckTargetWithoutAnyHostGesture)
 
     EXPECT_TRUE (host->gestures.isEmpty());
     EXPECT_TRUE (host->parametersSent.isEmpty());
+}
+
+// The lower outer spans sag well below the straight line from the reel to
+// the head; a press on the sagging tape as drawn (the panel at rest, 4 s in
+// the long range) plucks that span, and the pull works as anywhere else.
+TEST_F (DeckGesturesTest, PressesOnTheTapeAsDrawnPluckItsSpan)
+{
+    struct Case
+    {
+        juce::Point<float> position;
+        int span;   // 0: nothing taken
+    };
+
+    const Case cases[] = {
+        { { 231.4f, 218.3f }, 3 },   // lower left, 15 px below the line from reel to head
+        { { 244.9f, 221.4f }, 3 },
+        { { 258.8f, 222.5f }, 3 },
+        { { 258.8f, 233.5f }, 3 },   // 11 px below the drawn sag
+        { { 501.2f, 223.5f }, 5 },   // lower right, 16 px below the line from head to reel
+        { { 515.1f, 222.4f }, 5 },
+        { { 528.6f, 219.4f }, 5 },
+        { { 515.1f, 235.5f }, 0 },   // 13 px below the drawn sag
+        { { 261.3f, 207.5f }, 0 },   // halfway from reel to head, 15 px above the drawn tape
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.position.toString());
+        openEditor();   // at rest again: no swing, no flutter moved on
+        mouse = std::make_unique<EditorMouse> (*editor);
+
+        mouse->press (c.position);
+        EXPECT_EQ (ui->pluckHeld(), c.span != 0);
+        EXPECT_EQ (ui->grabbedTapeSpan(), c.span);
+
+        mouse->dragBy (0.0f, 14.0f);
+        EXPECT_FLOAT_EQ (processor.tapePluckTarget.load(), c.span != 0 ? 0.5f : 0.0f);
+        mouse->release();
+    }
 }
 
 TEST_F (DeckGesturesTest, HoldingTheIdlerBrakesUntilTheRelease)

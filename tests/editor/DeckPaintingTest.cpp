@@ -88,6 +88,9 @@ TEST_F (DeckPaintingTest, FixedColoursShowWhereTheDesignPutsThem)
               .interpolatedWith (juce::Colour (0xff1d4435), 0.42f * 0.58f)
               .interpolatedWith (juce::Colour (0xff020706), 19.5f / std::hypot (267.0f, 24.0f)), 3 },
         { "spring window frame", { 171.5f, 604.0f }, juce::Colour (0xff05080a), 0 },
+        // The top-right tank screw sits below the window, clear of its frame.
+        { "spring window frame's top-right corner", { 710.5f, 581.0f }, juce::Colour (0xff05080a), 0 },
+        { "tank screw below the window", { 715.0f - 4.8f, 641.2f }, juce::Colour (0xff080d11), 1 },
         { "window corner", { 2.0f, 2.0f }, juce::Colour (0xff080d12), 0 },
     };
 
@@ -104,6 +107,52 @@ TEST_F (DeckPaintingTest, FixedColoursShowWhereTheDesignPutsThem)
                 ++unpainted;
 
     EXPECT_EQ (unpainted, 0);
+}
+
+// The meters' IN and OUT legends are printed on the face between the scale
+// and the pivot cap, where the cap cannot cover them.
+TEST_F (DeckPaintingTest, MeterLabelsShowAboveThePivotCap)
+{
+    const auto picture = paintPanel();
+    const juce::Colour ink (0xff46382a);
+
+    for (const float faceX : { 116.0f, 586.0f })
+    {
+        int inked = 0;
+
+        // Between the scale's inner ends (y 60) and the cap's top (71.5).
+        for (int y = (int) (60 * probeScale); y < (int) (71 * probeScale); ++y)
+            for (int x = (int) ((faceX + 18) * probeScale); x < (int) ((faceX + 40) * probeScale); ++x)
+                if (colourNear (picture.getPixelAt (x, y), ink, 6))
+                    ++inked;
+
+        EXPECT_GT (inked, 40) << "face at x " << faceX;
+    }
+}
+
+// With TANK POWER off and no tail left, the springs rest dark; lit, the
+// same window glows.
+TEST_F (DeckPaintingTest, SpringWindowRestsDarkWithTheTankOff)
+{
+    // The brightest green in the window's middle, where the springs run.
+    const auto brightestGreen = [this]
+    {
+        const auto picture = paintPanel();
+        int brightest = 0;
+        for (int y = (int) (590 * probeScale); y < (int) (618 * probeScale); ++y)
+            for (int x = (int) (300 * probeScale); x < (int) (600 * probeScale); ++x)
+                brightest = std::max (brightest, (int) picture.getPixelAt (x, y).getGreen());
+        return brightest;
+    };
+
+    const int lit = brightestGreen();
+
+    setParameter ("reverbEnabled", 0.0f);
+    openEditor();
+    const int dark = brightestGreen();
+
+    EXPECT_GT (lit, 200);
+    EXPECT_LT (dark, 90);
 }
 
 TEST_F (DeckPaintingTest, TitlePlateCarriesTheProductNameInItsInk)

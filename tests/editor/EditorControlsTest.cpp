@@ -2,6 +2,7 @@
 // caption and the parameter it is bound to, in both directions.
 
 #include "tests/editor/EditorTestFixture.h"
+#include "tools/snapshot/EditorMouse.h"
 
 #include "editor/PanelColours.h"
 
@@ -184,6 +185,26 @@ TEST_F (EditorControlsTest, LfoTargetSwitchIsAThreeStepSliderBoundToLfoTarget)
 
     selector.setValue (0.0, juce::sendNotificationSync);
     EXPECT_EQ (rawValue ("lfoTarget"), 0.0f);
+}
+
+// The REEL LFO knob has no number box: its depth pops up on the panel while
+// the knob is dragged, in the parameter's own text.
+TEST_F (EditorControlsTest, ReelLfoDepthShowsInAPopupWhileDragged)
+{
+    openEditor();
+    auto& knob = ui->reelLfoKnob().slider;
+    EXPECT_EQ (knob.getCurrentPopupDisplay(), nullptr);
+
+    EditorMouse mouse (knob);
+    mouse.press (knob.getLocalBounds().getCentre().toFloat());
+    mouse.dragBy (0.0f, -20.0f);
+
+    const auto* popup = knob.getCurrentPopupDisplay();
+    ASSERT_NE (popup, nullptr);
+    EXPECT_TRUE (popup->isVisible());
+    EXPECT_EQ (popup->getParentComponent(), editor.get()) << "drawn on the panel, not in a window of its own";
+    EXPECT_EQ (knob.getTextFromValue (knob.getValue()), parameter ("flutter").getCurrentValueAsText());
+    mouse.release();
 }
 
 TEST_F (EditorControlsTest, CaptionsAreBoldCentredTextsInCaptionColour)

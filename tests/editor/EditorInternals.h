@@ -38,6 +38,7 @@ struct EditorInternals
     const juce::Array<juce::File>& presetFiles() const { return editor.presetFiles; }
     juce::String deckTooltipAt (juce::Point<float> p) const { return editor.deckTooltipAt (p); }
     juce::LookAndFeel& retroLookAndFeel()     { return editor.retroLookAndFeel; }
+    juce::MouseListener& pressListener()      { return editor.pressAnywhere; }
 
     bool helperMessagesEnabled() const        { return editor.helperMessagesEnabled; }
     float leftReelOffset() const              { return editor.leftReelOffset; }

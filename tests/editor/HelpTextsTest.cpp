@@ -22,7 +22,7 @@ struct ControlText
 
 const char* const inputMeterText = "Input VU meter: shows the level entering the tape delay.";
 const char* const outputMeterText = "Output VU meter: shows the processed level leaving the tape delay.";
-const char* const springWindowText = "Spring tank window: the copper springs react to the signal feeding the reverb.";
+const char* const springWindowText = "Spring tank window: the green springs react to the signal feeding the reverb.";
 const char* const idlerText = "Loop idler: press and hold for a hidden tape-brake pitch dive; release to wind back up.";
 const char* const recordHeadText = "Record head: drag horizontally while the playback head stays fixed; spacing controls delay time.";
 const char* const playbackHeadText = "Playback head: drag horizontally while the record head stays fixed; spacing controls delay time.";

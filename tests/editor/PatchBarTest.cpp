@@ -485,10 +485,32 @@ TEST_F (PatchBarTest, DialogOutcomesThatSaveNothing)
         EXPECT_EQ (currentName(), "03 - Wire Cathedral");
         EXPECT_EQ (label(), row.labelAfter);
 
-        // An error text stays until the patch name changes.
-        editor->timerCallback();
+        // An error text stays for 4 s of ticks, then the name is back.
+        for (int tick = 1; tick < 4 * 30; ++tick)
+            editor->timerCallback();
         EXPECT_EQ (label(), row.labelAfter);
+        editor->timerCallback();
+        EXPECT_EQ (label(), "PATCH  -  03 - WIRE CATHEDRAL");
     }
+}
+
+// An error text gives way to the patch name at the next press anywhere on
+// the panel, before the press is handled.
+TEST_F (PatchBarTest, ErrorTextGivesWayAtTheNextPress)
+{
+    makeCurrent ("02 - Ghost Capstan");
+    next();
+    saveAs ("   ");
+    ASSERT_EQ (label(), "PATCH  -  NAME REQUIRED");
+
+    auto& knob = ui->tapeKnob (2).slider;
+    const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f },
+                                  juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
+                                  0.0f, 0.0f, 0.0f, 0.0f, &knob, &knob, juce::Time::getCurrentTime(), { 5.0f, 5.0f },
+                                  juce::Time::getCurrentTime(), 1, false);
+    ui->pressListener().mouseDown (press);
+
+    EXPECT_EQ (label(), "PATCH  -  03 - WIRE CATHEDRAL");
 }
 
 // Return on the proposed name overwrites the loaded patch; when that write

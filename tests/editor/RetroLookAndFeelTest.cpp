@@ -288,6 +288,55 @@ TEST_F (RetroLookAndFeelTest, SlideSwitchLeverAndLitLegendAreOnTheActiveSide)
     }
 }
 
+// A lit lamp's halo fades out inside the button: nothing of it lies beyond
+// the lamp's socket, so the button's bounds never cut it into a square. The
+// Excite glow near the top of its travel shrinks rather than being cut flat.
+TEST_F (RetroLookAndFeelTest, HalosAreNeverCutByTheControlsBounds)
+{
+    const struct
+    {
+        const char* id;
+        int width, height;
+        float socketDiameter;
+    } lamps[] = {
+        { "reelLfoPushButton", 18, 18, 21.0f },
+        { "holdLampButton", 36, 34, 34.0f },
+        { "invertLampButton", 30, 28, 26.0f },
+    };
+
+    for (const auto& lamp : lamps)
+    {
+        SCOPED_TRACE (lamp.id);
+        auto button = makeToggle (lamp.id, lamp.width, lamp.height, true);
+        const auto picture = drawToggle (*button, false, false);
+        const juce::Point<float> centre ((float) lamp.width / 2.0f, (float) lamp.height / 2.0f);
+        int glowing = 0;
+
+        for (int y = 0; y < lamp.height; ++y)
+            for (int x = 0; x < lamp.width; ++x)
+                if (centre.getDistanceFrom ({ (float) x + 0.5f, (float) y + 0.5f }) > lamp.socketDiameter / 2.0f + 1.0f
+                    && picture.getPixelAt (x, y).getAlpha() > 4)
+                    ++glowing;
+
+        EXPECT_EQ (glowing, 0);
+    }
+
+    juce::Slider excite (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
+    excite.setComponentID ("reverbVectorControl");
+    excite.setRange (0.0, 1.0);
+    excite.setValue (1.0, juce::dontSendNotification);
+    excite.setSize (80, 60);
+    const auto picture = render (80, 60, [&] (juce::Graphics& g)
+                                 { lookAndFeel.drawLinearSlider (g, 0, 12, 80, 36, 12.0f, 48.0f, 12.0f,
+                                                                 juce::Slider::LinearVertical, excite); });
+    int topEdgeGlow = 0;
+    for (int x = 0; x < 80; ++x)
+        topEdgeGlow = std::max (topEdgeGlow, (int) picture.getPixelAt (x, 0).getAlpha());
+
+    EXPECT_LE (topEdgeGlow, 8);   // the faded rim at most; a cut glow would show 30 or more
+    EXPECT_GT (picture.getPixelAt (40 + 14, 12).getAlpha(), 0) << "the glow still shows beside the thumb";
+}
+
 TEST_F (RetroLookAndFeelTest, PressedMovingPartsDropByExactlyOnePixel)
 {
     struct Case
@@ -411,6 +460,7 @@ TEST_F (RetroLookAndFeelTest, ExciteThumbIsDarkAtZeroAndGlowsWhenRaised)
     juce::Slider excite (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
     excite.setComponentID ("reverbVectorControl");
     excite.setRange (0.0, 1.0);
+    excite.setSize (80, 80);      // the glow stays inside the control's bounds
     const float thumbY = 40.0f;   // thumb centre (40, 40)
 
     const auto draw = [&] (double value)

@@ -17,13 +17,12 @@ namespace
 std::optional<juce::Point<float>> grabPointOnTapeSpan (const LoopwrightAudioProcessorEditor& editor, int span)
 {
     const auto deck = editor.getDeckState();
-    const auto line = DeckGeometry::tapeSpan (deck, span);
 
     for (int step = 0; step <= 8; ++step)
     {
         for (const float side : { 1.0f, -1.0f })
         {
-            const auto point = line.getPointAlongLineProportionally (0.5f + side * 0.05f * (float) step);
+            const auto point = DeckGeometry::pointAlongTapeSpan (deck, span, 0.5f + side * 0.05f * (float) step);
             const auto hit = DeckHitTest::find (deck, point);
 
             if (hit.part == DeckHitTest::Part::tapeSpan && hit.tapeSpan == span)

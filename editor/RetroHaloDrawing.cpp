@@ -1,0 +1,30 @@
+// The soft glow round a lit lamp or the Excite thumb.
+
+#include "editor/RetroDrawing.h"
+
+namespace RetroDrawing
+{
+void fillHalo (juce::Graphics& g, juce::Rectangle<float> room, juce::Point<float> centre,
+               float width, float height, juce::Colour colour)
+{
+    // A control draws only inside its own bounds: a glow that would reach
+    // beyond them is made smaller, keeping its shape, so nothing cuts it.
+    const float roomX = juce::jmin (centre.x - room.getX(), room.getRight() - centre.x);
+    const float roomY = juce::jmin (centre.y - room.getY(), room.getBottom() - centre.y);
+    const float scale = juce::jlimit (0.0f, 1.0f, juce::jmin (2.0f * roomX / width, 2.0f * roomY / height));
+    const float radiusX = 0.5f * width * scale;
+    const float radiusY = 0.5f * height * scale;
+
+    if (radiusX <= 0.0f || radiusY <= 0.0f)
+        return;
+
+    // Full colour over its inner half, then fading to nothing at its rim.
+    juce::ColourGradient glow (colour, centre, colour.withAlpha (0.0f), centre.translated (radiusX, 0.0f), true);
+    glow.addColour (0.5, colour);
+
+    const juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (juce::AffineTransform::scale (1.0f, radiusY / radiusX, centre.x, centre.y));
+    g.setGradientFill (glow);
+    g.fillEllipse (disc (centre, 2.0f * radiusX));
+}
+} // namespace RetroDrawing
