@@ -59,7 +59,7 @@ install(DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:Ombrevane_VST3,JUCE_PLUGIN_ART
 install(DIRECTORY "$<TARGET_FILE_DIR:Ombrevane_LV2>"
     DESTINATION lib/lv2 FILE_PERMISSIONS ${ombrevane_data_permissions} COMPONENT plugins)
 ombrevane_strip_installed(plugins
-    lib/vst3/Ombrevane.vst3/Contents/x86_64-linux/Ombrevane.so
+    lib/vst3/Ombrevane.vst3/Contents/${JUCE_TARGET_ARCHITECTURE}-linux/Ombrevane.so
     lib/lv2/Ombrevane.lv2/libOmbrevane.so)
 
 # Desktop entry and AppStream metainfo.
