@@ -14,8 +14,7 @@ juce::String helpText()
            "  --help              this text\n"
            "  --version           the program's name and version\n"
            "\n"
-           "Settings: ~/.Ombrevane/Ombrevane.settings\n"
-           "Patches:  ~/Library/Application Support/Ombrevane/Presets/\n";
+           "The manual page (man ombrevane) tells where settings and patches are kept.\n";
 }
 } // namespace
 
