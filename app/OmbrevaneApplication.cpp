@@ -1,6 +1,9 @@
 #include "app/OmbrevaneApplication.h"
 
+#include "app/CommandLineAnswers.h"
 #include "app/SettingsFileOptions.h"
+
+#include <iostream>
 
 OmbrevaneApplication::OmbrevaneApplication()
 {
@@ -14,6 +17,14 @@ void OmbrevaneApplication::anotherInstanceStarted (const juce::String&) {}
 
 void OmbrevaneApplication::initialise (const juce::String&)
 {
+    if (const auto answer = CommandLineAnswers::answerFor (getCommandLineParameterArray(), getApplicationVersion());
+        answer.isNotEmpty())
+    {
+        std::cout << answer << std::flush;
+        quit();
+        return;
+    }
+
     // Installed before the window is built, so a quit signal that arrives
     // while the audio device opens is still handled as a quit request once
     // the message loop runs.

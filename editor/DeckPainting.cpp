@@ -184,8 +184,7 @@ void LoopwrightAudioProcessorEditor::drawTapeHead (juce::Graphics& g, juce::Rect
     g.fillEllipse (RetroDrawing::disc ({ r.getCentreX(), r.getBottom() - 4.2f }, 2.0f));
 }
 
-void LoopwrightAudioProcessorEditor::drawTapeReel (juce::Graphics& g, juce::Point<float> c, float r,
-                                                   float angle) const
+void LoopwrightAudioProcessorEditor::drawTapeReel (juce::Graphics& g, juce::Point<float> c, float r, float angle)
 {
     g.setColour (juce::Colour (0xff05090c));
     g.fillEllipse (RetroDrawing::disc (c, 2.0f * (r + 4.0f)));

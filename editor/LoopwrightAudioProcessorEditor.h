@@ -96,6 +96,11 @@ public:
     juce::Point<float> leftReelCentre() const;
     juce::Point<float> rightReelCentre() const;
 
+    // One tape reel as the deck shows it, turned by `angle` (radians): a dark
+    // rim 4 px outside `radius`, the flange, three windows and the hub. It
+    // needs nothing of an editor, so the application's icon is drawn with it.
+    static void drawTapeReel (juce::Graphics&, juce::Point<float> centre, float radius, float angle);
+
 private:
     friend struct EditorInternals;   // white-box access for the editor tests
 
@@ -121,7 +126,6 @@ private:
 
     // Painting the deck and the instruments (DeckPainting.cpp, MeterPainting.cpp).
     void drawTapeHead (juce::Graphics&, juce::Rectangle<float> bounds, bool isPlaybackHead) const;
-    void drawTapeReel (juce::Graphics&, juce::Point<float> centre, float radius, float angle) const;
     void drawVuMeter (juce::Graphics&, juce::Rectangle<float> bounds, float level, const juce::String& label) const;
     void drawSpringWindow (juce::Graphics&) const;
     void layOutTapeKnobs();

@@ -14,14 +14,18 @@ packages=(
     liblilv-dev libexpat1-dev
 )
 
-# Extra packages for running the tests (--with-test-tools: a JACK server, a
-# headless X server, and the LV2 validator: lv2_validate from lv2-dev, run by
-# sordi's sord_validate) and for the sanitizer and fuzzing builds
-# (--with-sanitizers: clang with its sanitizer and libFuzzer runtimes, and
-# llvm-symbolizer for readable reports).
+# Extra packages for building the Debian package (--with-packaging-tools:
+# dpkg-shlibdeps from dpkg-dev and Debian's package checker lintian), for
+# running the tests (--with-test-tools: a JACK server, a headless X server,
+# the LV2 validator: lv2_validate from lv2-dev, run by sordi's sord_validate,
+# the desktop-entry and AppStream validators, and the packaging tools) and
+# for the sanitizer and fuzzing builds (--with-sanitizers: clang with its
+# sanitizer and libFuzzer runtimes, and llvm-symbolizer for readable reports).
+packaging_tools=(dpkg-dev lintian)
 for option in "$@"; do
     case "$option" in
-        --with-test-tools) packages+=(jackd2 xvfb fonts-dejavu-core lv2-dev sordi) ;;
+        --with-packaging-tools) packages+=("${packaging_tools[@]}") ;;
+        --with-test-tools) packages+=(jackd2 xvfb fonts-dejavu-core lv2-dev sordi desktop-file-utils appstream "${packaging_tools[@]}") ;;
         --with-sanitizers) packages+=(clang libclang-rt-14-dev llvm) ;;
         *) echo "unknown option: $option" >&2; exit 2 ;;
     esac
