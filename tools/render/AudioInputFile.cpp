@@ -46,7 +46,7 @@ bool isReadableFormat (AudioFileSignature::Kind kind, int format)
         case AudioFileSignature::Kind::aiff:
             return major == SF_FORMAT_AIFF && isPcmOrFloat (minor);
         case AudioFileSignature::Kind::flac:
-            return major == SF_FORMAT_FLAC && (minor == SF_FORMAT_PCM_S8 || minor == SF_FORMAT_PCM_16 || minor == SF_FORMAT_PCM_24);
+            return major == SF_FORMAT_FLAC && isPcmOrFloat (minor);
         case AudioFileSignature::Kind::ogg:
             return major == SF_FORMAT_OGG && minor == SF_FORMAT_VORBIS;
         case AudioFileSignature::Kind::none:
