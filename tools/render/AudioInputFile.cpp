@@ -9,6 +9,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__has_feature)
+ #if __has_feature(address_sanitizer)
+// Debian 12's libsndfile (1.2.0) leaks the Vorbis codec setup it allocates
+// (vorbis_info_init, 5.7 KB) when an Ogg file turns out damaged inside its
+// headers: it refuses the file without freeing it, and no call of ours can
+// free it. The renderer refuses such a file and ends; the sanitizer builds
+// that run it are told to let that one allocation go, without a word on
+// stderr, where the renderer says only its one line.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_options();
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:vorbis_info_init\n";
+}
+
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+ #endif
+#endif
+
 namespace
 {
 juce::Result fail (const juce::String& message)
