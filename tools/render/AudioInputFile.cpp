@@ -220,16 +220,21 @@ int64_t AudioInputFile::claimedFrames() const
     }
 }
 
-int64_t AudioInputFile::dataChunkFrames (const char* chunkId, int64_t bytesBeforeSamples) const
+SF_CHUNK_ITERATOR* AudioInputFile::findChunk (const char* chunkId, SF_CHUNK_INFO& found) const
 {
     SF_CHUNK_INFO wanted {};
     std::strncpy (wanted.id, chunkId, sizeof (wanted.id) - 1);
     wanted.id_size = (unsigned) std::strlen (chunkId);
 
-    SF_CHUNK_INFO found {};
     auto* chunk = sf_get_chunk_iterator (decoder->handle(), &wanted);
+    return chunk != nullptr && sf_get_chunk_size (chunk, &found) == SF_ERR_NO_ERROR ? chunk : nullptr;
+}
 
-    if (chunk == nullptr || sf_get_chunk_size (chunk, &found) != SF_ERR_NO_ERROR || found.datalen == lengthUnknown)
+int64_t AudioInputFile::dataChunkFrames (const char* chunkId, int64_t bytesBeforeSamples) const
+{
+    SF_CHUNK_INFO found {};
+
+    if (findChunk (chunkId, found) == nullptr || found.datalen == lengthUnknown)
         return -1;
 
     return juce::jmax<int64_t> (0, (int64_t) found.datalen - bytesBeforeSamples) / bytesPerFrame();
@@ -239,17 +244,13 @@ int64_t AudioInputFile::dataChunkFrames (const char* chunkId, int64_t bytesBefor
 // 64-bit numbers: the RIFF size, then the data size.
 int64_t AudioInputFile::rf64DataFrames() const
 {
-    SF_CHUNK_INFO wanted {};
-    std::strncpy (wanted.id, "ds64", sizeof (wanted.id) - 1);
-    wanted.id_size = 4;
-
-    auto* chunk = sf_get_chunk_iterator (decoder->handle(), &wanted);
     SF_CHUNK_INFO found {};
+    auto* chunk = findChunk ("ds64", found);
+    uint8_t bytes[256] {};
 
-    if (chunk == nullptr || sf_get_chunk_size (chunk, &found) != SF_ERR_NO_ERROR || found.datalen < 16 || found.datalen > 256)
+    if (chunk == nullptr || found.datalen < 16 || found.datalen > sizeof (bytes))
         return -1;
 
-    uint8_t bytes[256] {};
     found.data = bytes;
 
     if (sf_get_chunk_data (chunk, &found) != SF_ERR_NO_ERROR)

@@ -7,6 +7,8 @@
 #include <vector>
 
 class SoundFileDecoder;
+struct SF_CHUNK_INFO;
+struct SF_CHUNK_ITERATOR;
 
 // The renderer's input: a WAV, AIFF, FLAC or Ogg Vorbis file, mono or
 // stereo, at a rate the engine runs at. Files come from anywhere (a
@@ -53,6 +55,8 @@ private:
     AudioInputFile (int descriptor, int64_t length, std::unique_ptr<SoundFileDecoder> decoder);
 
     bool isCompressed() const noexcept;
+    // The first chunk named `chunkId`, its size in `found`; null when there is none.
+    SF_CHUNK_ITERATOR* findChunk (const char* chunkId, SF_CHUNK_INFO& found) const;
     int64_t dataChunkFrames (const char* chunkId, int64_t bytesBeforeSamples) const;
     int64_t rf64DataFrames() const;
     int bytesPerFrame() const noexcept;
