@@ -1,5 +1,6 @@
 #include "engine/LoopwrightAudioProcessor.h"
 #include "editor/LoopwrightAudioProcessorEditor.h"
+#include "engine/EngineLimits.h"
 #include "engine/ParameterIds.h"
 
 #include <cmath>
@@ -82,9 +83,17 @@ bool LoopwrightAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout
 
 void LoopwrightAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    // Until every buffer is allocated the processor stays unprepared, so a
-    // std::bad_alloc from any allocation below leaves it passing audio through.
+    // Until every buffer is allocated the processor stays unprepared and
+    // passes audio through: at a rate the tape cannot be built for, and when
+    // an allocation fails. Neither reaches the host as an exception.
     delayBufferLength = 0;
+
+    if (! EngineLimits::canRunAt (sampleRate))
+    {
+        releaseResources();
+        return;
+    }
+
     currentSampleRate = sampleRate;
 
     const int tapeLength = juce::roundToInt (120.0 * sampleRate) + 4;
@@ -93,7 +102,7 @@ void LoopwrightAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
     {
         sizeAndClear (delayBuffer, tapeLength);
         sizeAndClear (preDelayBuffer, juce::roundToInt (0.25 * sampleRate) + 1);
-        sizeAndClear (tankBuffer, juce::jmax (1, maximumExpectedSamplesPerBlock));
+        sizeAndClear (tankBuffer, juce::jlimit (1, EngineLimits::largestBlock, maximumExpectedSamplesPerBlock));
         sizeAndClear (springLineA, juce::roundToInt (0.14 * sampleRate) + 1);
         sizeAndClear (springLineB, juce::roundToInt (0.14 * sampleRate) + 1);
     }
@@ -102,7 +111,7 @@ void LoopwrightAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
         // A buffer whose allocation failed is left half-resized by JUCE; drop
         // them all so the next prepare starts from clean objects.
         releaseResources();
-        throw;
+        return;
     }
 
     delayWritePosition = 0;

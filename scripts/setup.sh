@@ -10,6 +10,7 @@ packages=(
     libfreetype-dev libfontconfig1-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxtst-dev
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
+    libsndfile1-dev
     libsleef-dev libgtest-dev libbenchmark-dev
     liblilv-dev libexpat1-dev
 )

@@ -21,7 +21,8 @@ asan="$(scripts/configure-sanitizer-build.sh address)"
 cmake --build "$asan" --parallel "$jobs" --target \
     ombrevane_engine_tests ombrevane_state_tests ombrevane_editor_tests ombrevane_tools_tests \
     ombrevane_fuzz_tests ombrevane_concurrency_tests \
-    ombrevane_fuzz_StateBlob ombrevane_fuzz_PatchFile ombrevane_fuzz_RenderOptions
+    ombrevane_fuzz_StateBlob ombrevane_fuzz_PatchFile ombrevane_fuzz_RenderOptions \
+    ombrevane_fuzz_RenderInput
 
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:check_initialization_order=1:detect_stack_use_after_return=1" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \

@@ -230,28 +230,93 @@ TEST (ProcessorShellTest, LongerBlocksThanAnnouncedAreProcessedInChunksWithoutAl
     EXPECT_EQ (chunked.outputLevel.load(), longBlock.getMagnitude (0, longBlock.getNumSamples()));
 }
 
-TEST (ProcessorShellTest, FailedPrepareLeavesTheProcessorPassingAudioThrough)
+namespace
 {
-    LoopwrightAudioProcessor processor;
-    processor.prepareToPlay (48000.0, 256);
-
-    {
-        // A 96 kHz tape needs about 92 MB more than the 48 kHz one.
-        AddressSpaceLimit limit (16 * 1024 * 1024);
-        EXPECT_THROW (processor.prepareToPlay (96000.0, 256), std::bad_alloc);
-    }
-
+// What a processor left unprepared must do: pass a block through untouched,
+// meters silent, holding no buffer.
+void expectPassingAudioThrough (LoopwrightAudioProcessor& processor)
+{
     EXPECT_FALSE (processor.isPrepared());
+    EXPECT_EQ (ProcessorInternals::delayBuffer (processor).getNumSamples(), 0);
 
     const auto input = makeNoise (2, 256);
     auto buffer = input;
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);
     EXPECT_TRUE (buffersEqual (buffer, input));
+    EXPECT_EQ (processor.inputLevel.load(), 0.0f);
+}
+} // namespace
+
+TEST (ProcessorShellTest, FailedPrepareLeavesTheProcessorPassingAudioThrough)
+{
+    LoopwrightAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 256);
+
+    {
+        // A 96 kHz tape needs about 92 MB more than the 48 kHz one. The
+        // failure stays inside the processor: a host calling prepareToPlay
+        // gets no exception.
+        AddressSpaceLimit limit (16 * 1024 * 1024);
+        EXPECT_NO_THROW (processor.prepareToPlay (96000.0, 256));
+    }
+
+    expectPassingAudioThrough (processor);
 
     processor.prepareToPlay (96000.0, 256);
     EXPECT_TRUE (processor.isPrepared());
     EXPECT_EQ (ProcessorInternals::delayBufferLength (processor), 96000 * 120 + 4);
+}
+
+TEST (ProcessorShellTest, RatesTheTapeCannotBeBuiltForPrepareNothing)
+{
+    // Each would have overflowed a buffer size, allocated gigabytes or
+    // divided by zero. Refused from a prepared processor too, which lets go
+    // of its buffers.
+    const double refused[] = { 0.0, -48000.0, 1.0, 999.0, 768001.0, 10.0e6, 20.0e6, 1.0e300,
+                               std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() };
+
+    for (const double rate : refused)
+    {
+        SCOPED_TRACE (rate);
+        LoopwrightAudioProcessor processor;
+        processor.prepareToPlay (48000.0, 256);
+        processor.prepareToPlay (rate, 256);
+        expectPassingAudioThrough (processor);
+    }
+}
+
+TEST (ProcessorShellTest, TheLowestAndHighestRatesPlay)
+{
+    const struct { double rate; int tapeLength; } cases[] = { { 1000.0, 120004 }, { 768000.0, 92160004 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        LoopwrightAudioProcessor processor;
+        processor.prepareToPlay (c.rate, 512);
+        ASSERT_TRUE (processor.isPrepared());
+        EXPECT_EQ (ProcessorInternals::delayBufferLength (processor), c.tapeLength);
+
+        auto audio = makeNoise (2, 4096);
+        processInBlocks (processor, audio, 512);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < audio.getNumSamples(); ++i)
+                ASSERT_TRUE (std::isfinite (audio.getSample (ch, i)));
+
+        EXPECT_GT (processor.outputLevel.load(), 0.0f);
+    }
+}
+
+TEST (ProcessorShellTest, AnAbsurdBlockSizeGetsAScratchBufferOfTheLargestBlock)
+{
+    // 2^31 - 1 frames would have overflowed the buffer's size; the blocks
+    // such a host sends are processed in pieces instead.
+    LoopwrightAudioProcessor processor;
+    processor.prepareToPlay (48000.0, std::numeric_limits<int>::max());
+    ASSERT_TRUE (processor.isPrepared());
+    EXPECT_EQ (ProcessorInternals::tankBuffer (processor).getNumSamples(), 1 << 20);
 }
 
 TEST (ProcessorShellTest, ParameterValuesThatAreNotFinitePlayAsTheirDefaults)

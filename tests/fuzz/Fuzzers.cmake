@@ -6,7 +6,7 @@
 option(OMBREVANE_BUILD_FUZZERS "Build the libFuzzer targets (clang only)" OFF)
 
 if(OMBREVANE_BUILD_FUZZERS AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    foreach(fuzzer StateBlob PatchFile RenderOptions)
+    foreach(fuzzer StateBlob PatchFile RenderOptions RenderInput)
         set(target ombrevane_fuzz_${fuzzer})
         add_executable(${target}
             ${CMAKE_CURRENT_LIST_DIR}/targets/${fuzzer}Fuzzer.cpp
@@ -15,6 +15,9 @@ if(OMBREVANE_BUILD_FUZZERS AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         target_link_libraries(${target} PRIVATE ombrevane_render_core)
         target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     endforeach()
+
+    # The renderer's audio input has its entry point in a file of its own.
+    target_sources(ombrevane_fuzz_RenderInput PRIVATE ${CMAKE_CURRENT_LIST_DIR}/RenderInputEntryPoint.cpp)
 elseif(OMBREVANE_BUILD_FUZZERS)
     message(STATUS "The libFuzzer targets need clang; only the fuzz corpus test is built")
 endif()

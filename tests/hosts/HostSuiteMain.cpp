@@ -2,9 +2,12 @@
 // run as in a host, and $HOME points at a fresh folder, so the plug-in's
 // patch folder and any plug-ins installed for the user stay out of the way.
 // With --editor-cycles FORMAT the program is the editor check's child
-// process instead (see EditorCycles.h), on the display its parent gives it.
+// process instead (see EditorCycles.h), on the display its parent gives it;
+// with --prepare-under-cap FORMAT the child of the check that prepares the
+// plug-in while memory runs out (see CappedPrepare.h).
 
 #include "../support/TemporaryFolder.h"
+#include "CappedPrepare.h"
 #include "EditorCycles.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 int main (int argc, char** argv)
 {
     const bool editorCycles = argc == 3 && std::strcmp (argv[1], EditorCycles::option) == 0;
+    const bool cappedPrepare = argc == 3 && std::strcmp (argv[1], CappedPrepare::option) == 0;
 
     if (! editorCycles)
     {
@@ -37,6 +41,9 @@ int main (int argc, char** argv)
 
     if (editorCycles)
         return EditorCycles::run (argv[2]);
+
+    if (cappedPrepare)
+        return CappedPrepare::run (argv[2]);
 
     return RUN_ALL_TESTS();
 }

@@ -2,17 +2,14 @@
 // hold, mono files, sample formats, and one clear error line with no output
 // for every bad argument.
 
-#include "../support/TemporaryHome.h"
+#include "tests/tools/RenderToolFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Polling.h"
 #include "tests/support/ProcessorTestUtils.h"
-#include "tests/support/ProgramRun.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
-#include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstring>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,159 +17,75 @@
 
 namespace
 {
-const juce::File renderTool { OMBREVANE_BINARY_DIR "/tools/render/ombrevane-render" };
-
-class RenderToolTest : public ::testing::Test
+// The height and position of an echo shared between neighbouring frames
+// near `frame` (a delay set through a parameter may land between two).
+struct Echo
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (renderTool.existsAsFile()) << renderTool.getFullPathName();
-        folder = home.path().getChildFile ("renders");
-        ASSERT_TRUE (folder.createDirectory().wasOk());
-    }
-
-    ProgramRun run (juce::StringArray arguments)
-    {
-        arguments.add ("--quiet");
-        return ProgramRun::of (renderTool, arguments);
-    }
-
-    // A file holding one impulse of `height` at frame 0.
-    juce::File writeImpulse (const juce::String& name, int channels, double sampleRate, int frames, float height)
-    {
-        juce::WavAudioFormat wav;
-        return writeImpulseAs (wav, 32, name, channels, sampleRate, frames, height);
-    }
-
-    juce::File writeImpulseAs (juce::AudioFormat& format, int bits, const juce::String& name, int channels,
-                               double sampleRate, int frames, float height)
-    {
-        juce::AudioBuffer<float> audio (channels, frames);
-        audio.clear();
-        for (int ch = 0; ch < channels; ++ch)
-            audio.setSample (ch, 0, height);
-
-        const auto file = folder.getChildFile (name);
-        std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (
-            file.createOutputStream().release(), sampleRate, (unsigned int) channels, bits, {}, 0));
-        writer->writeFromAudioSampleBuffer (audio, 0, frames);
-        return file;
-    }
-
-    struct Rendered
-    {
-        juce::AudioBuffer<float> audio;
-        double sampleRate = 0.0;
-        int bits = 0;
-    };
-
-    static Rendered readBack (const juce::File& file)
-    {
-        juce::AudioFormatManager formats;
-        formats.registerBasicFormats();
-        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-
-        Rendered rendered;
-        if (reader == nullptr)
-            return rendered;
-
-        rendered.audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
-        reader->read (&rendered.audio, 0, (int) reader->lengthInSamples, 0, true, true);
-        rendered.sampleRate = reader->sampleRate;
-        rendered.bits = (int) reader->bitsPerSample;
-        return rendered;
-    }
-
-    // Only the input (and possibly an earlier output) in the folder: no
-    // temporary file was left behind.
-    juce::StringArray filesInFolder() const
-    {
-        juce::StringArray names;
-        for (const auto& f : folder.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no))
-            names.add (f.getFileName());
-        names.sort (false);
-        return names;
-    }
-
-    // The height and position of an echo shared between neighbouring frames
-    // near `frame` (a delay set through a parameter may land between two).
-    struct Echo
-    {
-        double height = 0.0;
-        double position = 0.0;
-    };
-
-    static Echo echoNear (const juce::AudioBuffer<float>& audio, int channel, int frame)
-    {
-        Echo echo;
-        double weighted = 0.0;
-
-        for (int i = frame - 3; i <= frame + 3; ++i)
-        {
-            echo.height += audio.getSample (channel, i);
-            weighted += (double) i * audio.getSample (channel, i);
-        }
-
-        echo.position = echo.height != 0.0 ? weighted / echo.height : 0.0;
-        return echo;
-    }
-
-    // Plain tape: one echo, no regeneration, no modulation, no tank.
-    static juce::StringArray plainEcho (const juce::String& delay)
-    {
-        return { "--set", "delay=" + delay, "--set", "feedback=0", "--set", "drive=0", "--set", "wow=0",
-                 "--set", "lfoEnabled=0", "--set", "reverbEnabled=0", "--set", "mix=1" };
-    }
-
-    // Rewrites the size of a WAV file's "data" chunk, so its header claims
-    // `frames` frames whatever the file holds.
-    static void claimFrames (const juce::File& wav, uint32_t frames, uint32_t bytesPerFrame)
-    {
-        juce::MemoryBlock bytes;
-        ASSERT_TRUE (wav.loadFileAsData (bytes));
-        auto* data = static_cast<uint8_t*> (bytes.getData());
-        int at = -1;
-
-        for (int i = 12; i + 8 <= (int) bytes.getSize() && at < 0; ++i)
-            if (std::memcmp (data + i, "data", 4) == 0)
-                at = i;
-
-        ASSERT_GE (at, 0);
-        const uint32_t size = frames * bytesPerFrame;
-
-        for (int byte = 0; byte < 4; ++byte)
-            data[at + 4 + byte] = (uint8_t) (size >> (8 * byte));
-
-        ASSERT_TRUE (wav.replaceWithData (bytes.getData(), bytes.getSize()));
-    }
-
-    // Rewrites the total sample count in a FLAC file's stream header
-    // (36 bits at the end of the fixed fields of its first block).
-    static void claimFlacFrames (const juce::File& flac, uint64_t frames)
-    {
-        juce::MemoryBlock bytes;
-        ASSERT_TRUE (flac.loadFileAsData (bytes));
-        auto* data = static_cast<uint8_t*> (bytes.getData());
-        ASSERT_EQ (std::memcmp (data, "fLaC", 4), 0);
-
-        uint8_t* total = data + 8 + 13;
-        total[0] = (uint8_t) ((total[0] & 0xf0) | ((frames >> 32) & 0x0f));
-
-        for (int byte = 0; byte < 4; ++byte)
-            total[1 + byte] = (uint8_t) (frames >> (8 * (3 - byte)));
-
-        ASSERT_TRUE (flac.replaceWithData (bytes.getData(), bytes.getSize()));
-    }
-
-    static juce::File corpusFile (const char* path)
-    {
-        return juce::File (OMBREVANE_SOURCE_DIR).getChildFile ("tests/fuzz/corpus").getChildFile (path);
-    }
-
-    TemporaryHome home;
-    juce::File folder;
+    double height = 0.0;
+    double position = 0.0;
 };
+
+Echo echoNear (const juce::AudioBuffer<float>& audio, int channel, int frame)
+{
+    Echo echo;
+    double weighted = 0.0;
+
+    for (int i = frame - 3; i <= frame + 3; ++i)
+    {
+        echo.height += audio.getSample (channel, i);
+        weighted += (double) i * audio.getSample (channel, i);
+    }
+
+    echo.position = echo.height != 0.0 ? weighted / echo.height : 0.0;
+    return echo;
+}
+
+// Plain tape: one echo, no regeneration, no modulation, no tank.
+juce::StringArray plainEcho (const juce::String& delay)
+{
+    return { "--set", "delay=" + delay, "--set", "feedback=0", "--set", "drive=0", "--set", "wow=0",
+             "--set", "lfoEnabled=0", "--set", "reverbEnabled=0", "--set", "mix=1" };
+}
+
+// Rewrites the size of a WAV file's "data" chunk, so its header claims
+// `frames` frames whatever the file holds.
+void claimFrames (const juce::File& wav, uint32_t frames, uint32_t bytesPerFrame)
+{
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (wav.loadFileAsData (bytes));
+    auto* data = static_cast<uint8_t*> (bytes.getData());
+    int at = -1;
+
+    for (int i = 12; i + 8 <= (int) bytes.getSize() && at < 0; ++i)
+        if (std::memcmp (data + i, "data", 4) == 0)
+            at = i;
+
+    ASSERT_GE (at, 0);
+    const uint32_t size = frames * bytesPerFrame;
+
+    for (int byte = 0; byte < 4; ++byte)
+        data[at + 4 + byte] = (uint8_t) (size >> (8 * byte));
+
+    ASSERT_TRUE (wav.replaceWithData (bytes.getData(), bytes.getSize()));
+}
+
+// Rewrites the total sample count in a FLAC file's stream header
+// (36 bits at the end of the fixed fields of its first block).
+void claimFlacFrames (const juce::File& flac, uint64_t frames)
+{
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (flac.loadFileAsData (bytes));
+    auto* data = static_cast<uint8_t*> (bytes.getData());
+    ASSERT_EQ (std::memcmp (data, "fLaC", 4), 0);
+
+    uint8_t* total = data + 8 + 13;
+    total[0] = (uint8_t) ((total[0] & 0xf0) | ((frames >> 32) & 0x0f));
+
+    for (int byte = 0; byte < 4; ++byte)
+        total[1 + byte] = (uint8_t) (frames >> (8 * (3 - byte)));
+
+    ASSERT_TRUE (flac.replaceWithData (bytes.getData(), bytes.getSize()));
+}
 } // namespace
 
 TEST_F (RenderToolTest, TheOutputHoldsTheEchoAtTheSettledDelay)
@@ -286,6 +199,8 @@ TEST_F (RenderToolTest, EveryBadInputGivesOneLineAndWritesNothing)
     const auto tooFast = writeImpulse ("fast.wav", 1, 800000.0, 441, 0.5f).getFullPathName();
     const auto notAudio = folder.getChildFile ("not-audio.wav");
     notAudio.replaceWithText ("not audio");
+    const auto fifo = home.path().getChildFile ("fifo.wav");   // no writer: opening it for reading would block
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
     const auto out = folder.getChildFile ("out.wav").getFullPathName();
     const auto before = filesInFolder();
 
@@ -306,6 +221,7 @@ TEST_F (RenderToolTest, EveryBadInputGivesOneLineAndWritesNothing)
         { { input, out, "--patch", corpusFile ("patch-file/reproducer-patch-xml-hang.lwtp").getFullPathName() }, "not a readable patch" },
         { { home.path().getFullPathName(), out }, "INPUT is a folder" },
         { { "/dev/zero", out }, "INPUT is not a regular file" },
+        { { fifo.getFullPathName(), out }, "INPUT is not a regular file" },
         { { tooFast, out }, "above 768 kHz" },
         { { input, out, "--block", "0" }, "block size" },
         { { input, out, "--block", "many" }, "block size" },

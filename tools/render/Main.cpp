@@ -28,6 +28,7 @@ void printHelp()
 
 int main (int argc, char** argv)
 {
+    StopSignals::install();
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
 
     const auto args = OptionArguments::fromCommandLine (argc, argv);
@@ -44,13 +45,8 @@ int main (int argc, char** argv)
         return 0;
     }
 
-    StopSignals::install();
-
     if (const auto result = OfflineRenderer::render (options); result.failed())
-    {
-        const int stopSignal = StopSignals::received();
-        return reportError (result.getErrorMessage(), stopSignal != 0 ? StopSignals::exitStatusFor (stopSignal) : 1);
-    }
+        return reportError (result.getErrorMessage(), 1);
 
     return 0;
 }

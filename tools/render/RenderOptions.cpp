@@ -1,10 +1,11 @@
 #include "tools/render/RenderOptions.h"
+#include "engine/EngineLimits.h"
 #include "tools/common/OptionArguments.h"
 #include "tools/common/SharedOptionParser.h"
 
 namespace
 {
-constexpr int largestBlock = 1 << 20;
+constexpr int largestBlock = EngineLimits::largestBlock;
 constexpr double longestTail = 3600.0;
 
 bool parseBlockSize (const juce::String& text, int& blockSize, juce::String& error)

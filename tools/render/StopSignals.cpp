@@ -1,14 +1,26 @@
 #include "tools/render/StopSignals.h"
 
+#include <atomic>
+#include <climits>
 #include <csignal>
+#include <cstring>
+#include <unistd.h>
 
 namespace
 {
-volatile std::sig_atomic_t stopSignal = 0;
+// The file a stop removes. The path is written only while `hasFileToRemove`
+// is 0, so the handler never reads one half written.
+char fileToRemove[PATH_MAX + 1] {};
+volatile std::sig_atomic_t hasFileToRemove = 0;
 
-void noteStopSignal (int signalNumber)
+void stop (int signalNumber)
 {
-    stopSignal = signalNumber;
+    if (hasFileToRemove != 0)
+        ::unlink (fileToRemove);
+
+    static const char message[] = "ombrevane-render: stopped by a signal; nothing written\n";
+    [[maybe_unused]] const auto written = ::write (STDERR_FILENO, message, sizeof (message) - 1);
+    ::_exit (128 + signalNumber);
 }
 } // namespace
 
@@ -17,21 +29,33 @@ namespace StopSignals
 void install()
 {
     struct sigaction action {};
-    action.sa_handler = noteStopSignal;
-    action.sa_flags = static_cast<int> (SA_RESTART | SA_RESETHAND);
+    action.sa_handler = stop;
     sigemptyset (&action.sa_mask);
+    sigaddset (&action.sa_mask, SIGINT);
+    sigaddset (&action.sa_mask, SIGTERM);
 
     sigaction (SIGINT, &action, nullptr);
     sigaction (SIGTERM, &action, nullptr);
 }
 
-int received() noexcept
+void removeOnStop (const juce::File& file)
 {
-    return (int) stopSignal;
+    removeNothingOnStop();
+
+    const auto path = file.getFullPathName();
+
+    // A longer path could not have been created.
+    if (path.getNumBytesAsUTF8() > PATH_MAX)
+        return;
+
+    std::strcpy (fileToRemove, path.toRawUTF8());
+    std::atomic_signal_fence (std::memory_order_seq_cst);
+    hasFileToRemove = 1;
 }
 
-int exitStatusFor (int signalNumber) noexcept
+void removeNothingOnStop()
 {
-    return 128 + signalNumber;
+    hasFileToRemove = 0;
+    std::atomic_signal_fence (std::memory_order_seq_cst);
 }
 }
