@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target from the AddressSanitizer build (build-asan/):
-#   scripts/fuzz.sh state-blob|patch-file|render-options [SECONDS] [libFuzzer options...]
+#   scripts/fuzz.sh state-blob|patch-file|render-options|settings-file [SECONDS] [libFuzzer options...]
 # It starts from the saved corpus (tests/fuzz/corpus/TARGET) and keeps what it
 # learns in build-asan/fuzz/TARGET/corpus; inputs that harm the program land in
 # build-asan/fuzz/TARGET/findings. Add a finding to tests/fuzz/corpus/TARGET as
@@ -16,7 +16,8 @@ case "$target" in
     state-blob)     binary=ombrevane_fuzz_StateBlob;     dictionary=state-xml.dict ;;
     patch-file)     binary=ombrevane_fuzz_PatchFile;     dictionary=state-xml.dict ;;
     render-options) binary=ombrevane_fuzz_RenderOptions; dictionary=render-options.dict ;;
-    *) echo "usage: $0 state-blob|patch-file|render-options [SECONDS] [libFuzzer options...]" >&2; exit 2 ;;
+    settings-file)  binary=ombrevane_fuzz_SettingsFile;  dictionary=settings.dict ;;
+    *) echo "usage: $0 state-blob|patch-file|render-options|settings-file [SECONDS] [libFuzzer options...]" >&2; exit 2 ;;
 esac
 
 scripts/setup.sh --with-sanitizers

@@ -166,34 +166,9 @@ inline juce::MemoryBlock withValue (const juce::String& key, const juce::String&
     return fromText (document.toString());
 }
 
-// Markup that is not XML: the framework's parser gives up on it, or loops
-// for ever when it reads it from a file.
+// Markup that is not XML: the framework's parser gives up on it as a value,
+// and loops for ever when it is the whole settings file.
 inline const char* const notXml = "<PROPERTIES><?" "?>";   // split: "??>" is a trigraph
-
-// A settings file with `bytes` as the value of `key`, escaped as an
-// attribute value is but otherwise left as they are (invalid UTF-8 too), so
-// that the framework's reader hands exactly those bytes to whoever reads the
-// value.
-inline juce::MemoryBlock withRawValue (const char* key, const juce::MemoryBlock& bytes)
-{
-    juce::MemoryOutputStream text;
-    text << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>\n  <VALUE name=\"" << key << "\" val=\"";
-
-    for (size_t i = 0; i < bytes.getSize(); ++i)
-    {
-        switch (bytes[i])
-        {
-            case '&': text << "&amp;"; break;
-            case '<': text << "&lt;"; break;
-            case '>': text << "&gt;"; break;
-            case '"': text << "&quot;"; break;
-            default:  text.writeByte (bytes[i]); break;
-        }
-    }
-
-    text << "\"/>\n  <VALUE name=\"windowX\" val=\"120\"/>\n</PROPERTIES>\n";
-    return text.getMemoryBlock();
-}
 
 // A saved fuzzing input (tests/fuzz/corpus/FOLDER/NAME).
 inline juce::MemoryBlock corpusFile (const char* folderAndName)
@@ -210,10 +185,10 @@ inline juce::MemoryBlock settingsParserHang()
 }
 
 // A settings file whose audio setup holds the patch text that made the
-// framework's XML parser loop for ever: the framework read the file and
-// looped when it parsed the audio setup.
+// framework's XML parser loop for ever (invalid UTF-8 included): the
+// framework read the file and looped when it parsed the audio setup.
 inline juce::MemoryBlock parserHangInsideAValue()
 {
-    return withRawValue ("audioSetup", corpusFile ("patch-file/reproducer-patch-xml-hang.lwtp"));
+    return corpusFile ("settings-file/reproducer-app-settings-parser-hang-in-value.settings");
 }
 }
