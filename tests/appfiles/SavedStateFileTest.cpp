@@ -93,7 +93,14 @@ TEST_F (SavedStateFileTest, FilesAreSortedBeforeAnythingIsRead)
         const auto reading = readWithin (c.file, std::chrono::seconds (10));
         ASSERT_TRUE (reading.has_value()) << c.name << ": the read did not return";
         EXPECT_EQ (reading->kind, c.expected) << c.name;
-        EXPECT_EQ (reading->blob, c.expected == Kind::savedState ? state : juce::MemoryBlock()) << c.name;
+        if (c.expected == Kind::savedState)
+        {
+            EXPECT_EQ (reading->blob, state) << c.name;
+        }
+        else
+        {
+            EXPECT_TRUE (reading->blob.isEmpty()) << c.name;
+        }
     }
 }
 
