@@ -22,10 +22,43 @@ bool looksLikeXml (const juce::String& value)
     return value.trimStart().startsWithChar ('<');
 }
 
+bool isAscii (const juce::String& name)
+{
+    for (auto c : name)
+        if (c > 127)
+            return false;
+
+    return true;
+}
+
+// The framework's XML reader takes only ASCII letters, digits and "_-.:" in
+// names, where XML allows letters of every script: an element with other
+// names would not read back when the framework reads the value. (The tree
+// is at most StateXmlParser::maximumDepth deep.)
+bool hasNamesTheFrameworkReads (const juce::ValueTree& element)
+{
+    if (! isAscii (element.getType().toString()))
+        return false;
+
+    for (int i = 0; i < element.getNumProperties(); ++i)
+        if (! isAscii (element.getPropertyName (i).toString()))
+            return false;
+
+    for (const auto& child : element)
+        if (! hasNamesTheFrameworkReads (child))
+            return false;
+
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> elementOf (const juce::ValueTree& tree)
+{
+    return tree.isValid() && hasNamesTheFrameworkReads (tree) ? tree.createXml() : nullptr;
+}
+
 std::unique_ptr<juce::XmlElement> parseElement (const juce::String& text)
 {
-    const auto tree = StateXmlParser::parse (text.toRawUTF8(), text.getNumBytesAsUTF8(), SettingsDocument::maximumBytes);
-    return tree.isValid() ? tree.createXml() : nullptr;
+    return elementOf (StateXmlParser::parse (text.toRawUTF8(), text.getNumBytesAsUTF8(), SettingsDocument::maximumBytes));
 }
 
 // An element in one line, as the window's settings hold the audio setup.
@@ -50,10 +83,13 @@ std::optional<juce::String> safeValue (const juce::String& value)
 // A VALUE's value: its first element, or else its "val" attribute.
 std::optional<juce::String> valueOf (const juce::ValueTree& entry)
 {
-    if (entry.getNumChildren() > 0)
-        return singleLine (*entry.getChild (0).createXml());
+    if (entry.getNumChildren() == 0)
+        return safeValue (entry.getProperty (valueAttribute).toString());
 
-    return safeValue (entry.getProperty (valueAttribute).toString());
+    if (const auto element = elementOf (entry.getChild (0)))
+        return singleLine (*element);
+
+    return std::nullopt;
 }
 } // namespace
 

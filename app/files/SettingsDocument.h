@@ -15,7 +15,8 @@
 // framework's, which can loop for ever on a few bytes. What is read is
 // handed on only in forms the framework reads safely: a value that the
 // framework would take for XML (its first character after white space is
-// "<") is replaced by the element as the framework itself writes it.
+// "<") is replaced by the element as the framework itself writes it, and
+// must have names the framework reads (ASCII).
 namespace SettingsDocument
 {
 // The largest settings file read. It holds the largest state the effect
