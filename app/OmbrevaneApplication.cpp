@@ -2,13 +2,10 @@
 
 #include "app/CommandLineAnswers.h"
 #include "app/SettingsFileOptions.h"
+#include "app/files/SettingsRecovery.h"
+#include "app/files/SettingsRecoveryMessage.h"
 
 #include <iostream>
-
-OmbrevaneApplication::OmbrevaneApplication()
-{
-    appProperties.setStorageParameters (makeSettingsFileOptions());
-}
 
 const juce::String OmbrevaneApplication::getApplicationName()    { return "Ombrevane"; }
 const juce::String OmbrevaneApplication::getApplicationVersion() { return "1.0.1"; }
@@ -30,27 +27,22 @@ void OmbrevaneApplication::initialise (const juce::String&)
     // the message loop runs.
     quitSignalWatcher = std::make_unique<QuitSignalWatcher> ([this] { systemRequestedQuit(); });
 
-    mainWindow = createWindow();
+    // Read before the window exists: the wrapper reads the audio setup, the
+    // input mute, the stored state and the window position while it is built.
+    const auto options = makeSettingsFileOptions();
+    const auto start = SettingsRecovery::load (options.getDefaultFile(), juce::Time::getCurrentTime());
+    settings = std::make_unique<SettingsFile> (options.getDefaultFile(), start.values, start.canSave,
+                                               options.millisecondsBeforeSaving);
+
+    mainWindow = std::make_unique<OmbrevaneWindow> (getApplicationName(), settings.get());
     keepWindowOnItsDisplay (*mainWindow);
     mainWindow->setVisible (true);
-}
 
-std::unique_ptr<juce::StandaloneFilterWindow> OmbrevaneApplication::createWindow()
-{
-    // No preferred channel configurations: the processor's own stereo buses
-    // decide. MIDI input devices are not opened automatically.
-    constexpr bool takeOwnershipOfSettings = false;
-    constexpr bool autoOpenMidiDevices = false;
-
-    return std::make_unique<juce::StandaloneFilterWindow> (
-        getApplicationName(),
-        juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-        appProperties.getUserSettings(),
-        takeOwnershipOfSettings,
-        juce::String(),
-        nullptr,
-        juce::Array<juce::StandalonePluginHolder::PluginInOuts>(),
-        autoOpenMidiDevices);
+    if (start.report.has_value())
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                SettingsRecoveryMessage::title(),
+                                                SettingsRecoveryMessage::text (*start.report),
+                                                {}, mainWindow.get());
 }
 
 void OmbrevaneApplication::keepWindowOnItsDisplay (juce::Component& window)
@@ -75,7 +67,8 @@ void OmbrevaneApplication::shutdown()
     mainWindow = nullptr;
 
     // The settings file normally writes 3 s after a change; write it now.
-    appProperties.saveIfNeeded();
+    if (settings != nullptr)
+        settings->saveIfNeeded();
 
     // The signal handlers stay until here, so a second SIGTERM or Ctrl+C
     // during shutdown cannot cut the settings file write short.

@@ -1,16 +1,17 @@
 #pragma once
 
-#include <juce_audio_plugin_client/juce_audio_plugin_client.h>
-#include <juce_audio_utils/juce_audio_utils.h>
-#include <juce_gui_extra/juce_gui_extra.h>
-#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
-
+#include "app/OmbrevaneWindow.h"
 #include "app/QuitSignalWatcher.h"
+#include "app/files/SettingsFile.h"
 
 #include <memory>
 
 // The desktop application: one JUCE standalone plug-in window around one
 // processor, with this product's name, version and settings file.
+//
+// The settings file is read at start through app/files/SettingsRecovery: a
+// file that cannot be used is kept aside, the last good copy takes its
+// place, and the user is told once, in a message box over the window.
 //
 // Quitting always goes through the same path, whatever asked for it (the
 // window's close button, the system's quit request, or SIGTERM / SIGINT from
@@ -20,7 +21,7 @@
 class OmbrevaneApplication : public juce::JUCEApplication
 {
 public:
-    OmbrevaneApplication();
+    OmbrevaneApplication() = default;
 
     const juce::String getApplicationName() override;
     const juce::String getApplicationVersion() override;
@@ -32,10 +33,9 @@ public:
     void systemRequestedQuit() override;
 
 private:
-    std::unique_ptr<juce::StandaloneFilterWindow> createWindow();
     static void keepWindowOnItsDisplay (juce::Component& window);
 
-    juce::ApplicationProperties appProperties;
     std::unique_ptr<QuitSignalWatcher> quitSignalWatcher;
-    std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
+    std::unique_ptr<SettingsFile> settings;
+    std::unique_ptr<OmbrevaneWindow> mainWindow;
 };

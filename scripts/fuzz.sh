@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target from the AddressSanitizer build (build-asan/):
-#   scripts/fuzz.sh state-blob|patch-file|render-options|render-input [SECONDS] [libFuzzer options...]
+#   scripts/fuzz.sh state-blob|patch-file|render-options|render-input|settings-file [SECONDS] [libFuzzer options...]
 # It starts from the saved corpus (tests/fuzz/corpus/TARGET) and keeps what it
 # learns in build-asan/fuzz/TARGET/corpus; inputs that harm the program land in
 # build-asan/fuzz/TARGET/findings. Add a finding to tests/fuzz/corpus/TARGET as
@@ -18,7 +18,8 @@ case "$target" in
     render-options) binary=ombrevane_fuzz_RenderOptions; dictionary=render-options.dict ;;
     # An audio file of a few KiB justifies no allocation of 64 MiB.
     render-input)   binary=ombrevane_fuzz_RenderInput;   dictionary=render-input.dict; set -- -malloc_limit_mb=64 "$@" ;;
-    *) echo "usage: $0 state-blob|patch-file|render-options|render-input [SECONDS] [libFuzzer options...]" >&2; exit 2 ;;
+    settings-file)  binary=ombrevane_fuzz_SettingsFile;  dictionary=settings.dict ;;
+    *) echo "usage: $0 state-blob|patch-file|render-options|render-input|settings-file [SECONDS] [libFuzzer options...]" >&2; exit 2 ;;
 esac
 
 scripts/setup.sh --with-sanitizers

@@ -5,6 +5,7 @@
 #include <expat.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -134,9 +135,10 @@ private:
 
 namespace StateXmlParser
 {
-juce::ValueTree parse (const char* text, size_t numBytes)
+juce::ValueTree parse (const char* text, size_t numBytes, size_t maximumBytes)
 {
-    if (text == nullptr || numBytes > maximumDocumentBytes)
+    // expat takes the length as an int.
+    if (text == nullptr || numBytes > maximumBytes || numBytes > (size_t) std::numeric_limits<int>::max())
         return {};
 
     // The text ends at the first zero byte, as a juce::String made from it

@@ -22,11 +22,13 @@ inline constexpr int maximumAttributesPerElement = 256;
 
 // The document element of `text` as a tree (element names become types,
 // attributes become string properties, text and comments are dropped), or
-// an invalid tree when the text is too long, not UTF-8, not well-formed XML
-// or declares entities. Reading stops at the first zero byte and once the
-// document element is closed, as juce::XmlDocument does; a byte-order mark
-// and white space before the document are skipped.
-juce::ValueTree parse (const char* text, size_t numBytes);
+// an invalid tree when the text is too long (more than `maximumBytes`), not
+// UTF-8, not well-formed XML or declares entities. Reading stops at the
+// first zero byte and once the document element is closed, as
+// juce::XmlDocument does; a byte-order mark and white space before the
+// document are skipped. A reader of a larger kind of document (the desktop
+// application's settings file) gives its own limit.
+juce::ValueTree parse (const char* text, size_t numBytes, size_t maximumBytes = maximumDocumentBytes);
 
 // As `parse`, and the document element must be "PARAMETERS" in any letter
 // case: a state tree as a blob or a patch file holds it.

@@ -54,6 +54,9 @@ void write (const std::filesystem::path& file, const Seed& seed)
         if (! seed.filterState.isEmpty())
             properties.setValue ("filterState", seed.filterState.toBase64Encoding());
 
+        if (seed.lastStateFile.isNotEmpty())
+            properties.setValue ("lastStateFile", seed.lastStateFile);
+
         properties.save();
     }
 }

@@ -19,6 +19,7 @@ struct Seed
     std::optional<bool> muteInput;                   // "shouldMuteInput"
     std::optional<juce::Point<int>> windowPosition;  // "windowX", "windowY"
     juce::MemoryBlock filterState;                   // "filterState" when not empty
+    juce::String lastStateFile;                      // "lastStateFile" when not empty
 };
 
 void write (const std::filesystem::path& file, const Seed& seed);

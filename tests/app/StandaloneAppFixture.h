@@ -179,14 +179,14 @@ protected:
     }
 
     // The application's main window, once it is shown.
-    void waitForMainWindow (X11WindowProbe::Window& window)
+    void waitForMainWindow (X11WindowProbe::Window& window, std::chrono::seconds timeout = windowTimeout)
     {
         std::optional<X11WindowProbe::Window> found;
         const bool shown = waitUntil ([&] { found = screen->findShownWindow ("Ombrevane"); return found.has_value() || ! app->isRunning(); },
-                                      windowTimeout, 100ms);
+                                      timeout, 100ms);
 
         ASSERT_TRUE (app->isRunning()) << "the application ended during start-up";
-        ASSERT_TRUE (shown && found.has_value()) << "no window titled \"Ombrevane\" within 30 s";
+        ASSERT_TRUE (shown && found.has_value()) << "no window titled \"Ombrevane\" within " << timeout.count() << " s";
         window = *found;
     }
 

@@ -3,6 +3,7 @@
 // compiler builds the tests.
 
 #include "tests/fuzz/FuzzEntryPoints.h"
+#include "tests/fuzz/SettingsFileEntryPoint.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,11 @@ void runCorpus (const char* name, EntryPoint&& entryPoint)
 TEST (FuzzCorpus, StateBlobs)
 {
     runCorpus ("state-blob", FuzzEntryPoints::stateBlob);
+}
+
+TEST (FuzzCorpus, SettingsFiles)
+{
+    runCorpus ("settings-file", FuzzEntryPoints::settingsFile);
 }
 
 TEST (FuzzCorpus, PatchFiles)

@@ -4,6 +4,7 @@
 # -fsanitize=fuzzer-no-link (scripts/test-sanitizers.sh does), so libFuzzer
 # sees the coverage of the processor and not only of the driver.
 option(OMBREVANE_BUILD_FUZZERS "Build the libFuzzer targets (clang only)" OFF)
+include(${CMAKE_CURRENT_LIST_DIR}/SettingsFileFuzzer.cmake)
 
 if(OMBREVANE_BUILD_FUZZERS AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     foreach(fuzzer StateBlob PatchFile RenderOptions RenderInput)
