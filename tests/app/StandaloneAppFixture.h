@@ -211,8 +211,12 @@ protected:
         {
             ASSERT_TRUE (probe->connect (JackProbe::tonePort, appInputs[(size_t) channel]));
             ASSERT_TRUE (probe->connect (appOutputs[(size_t) channel], JackProbe::recordPorts[channel]));
-            ASSERT_TRUE (probe->isConnected (JackProbe::tonePort, appInputs[(size_t) channel]));
-            ASSERT_TRUE (probe->isConnected (JackProbe::recordPorts[channel], appOutputs[(size_t) channel]));
+            // The server applies a connection at a later cycle of its graph,
+            // so it shows a moment after jack_connect returns.
+            ASSERT_TRUE (waitUntil ([&] { return probe->isConnected (JackProbe::tonePort, appInputs[(size_t) channel]); },
+                                    portsTimeout, 10ms));
+            ASSERT_TRUE (waitUntil ([&] { return probe->isConnected (JackProbe::recordPorts[channel], appOutputs[(size_t) channel]); },
+                                    portsTimeout, 10ms));
         }
     }
 
