@@ -1,27 +1,9 @@
-#include "engine/LoopwrightAudioProcessor.h"
-#include "editor/LoopwrightAudioProcessorEditor.h"
-#include "engine/ParameterIds.h"
+#include "plugin/LoopwrightAudioProcessor.h"
+
+#include "parameters/ParameterDefaults.h"
+#include "parameters/ParameterIds.h"
 
 #include <cmath>
-
-namespace
-{
-// Sizes a buffer to 2 channels x `samples`, keeping the allocation when the
-// size is unchanged, and clears it.
-void sizeAndClear (juce::AudioBuffer<float>& buffer, int samples)
-{
-    buffer.setSize (2, samples, false, true, false);
-    buffer.clear();
-}
-
-void freeBuffer (juce::AudioBuffer<float>& buffer) noexcept
-{
-    // A fresh object rather than setSize (0, 0): after a failed allocation
-    // JUCE's buffer keeps a stale size and a null block, which setSize would
-    // try to clear.
-    buffer = juce::AudioBuffer<float>();
-}
-} // namespace
 
 LoopwrightAudioProcessor::LoopwrightAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -82,71 +64,19 @@ bool LoopwrightAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout
 
 void LoopwrightAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    // Until every buffer is allocated the processor stays unprepared, so a
-    // std::bad_alloc from any allocation below leaves it passing audio through.
-    delayBufferLength = 0;
-    currentSampleRate = sampleRate;
+    // All five buffers always have two channels, whatever the bus layout. A
+    // std::bad_alloc leaves the engine released, so audio passes through.
+    engine.prepare (sampleRate, maximumExpectedSamplesPerBlock, Engine::maxChannels, readEngineParameters());
 
-    const int tapeLength = juce::roundToInt (120.0 * sampleRate) + 4;
-
-    try
-    {
-        sizeAndClear (delayBuffer, tapeLength);
-        sizeAndClear (preDelayBuffer, juce::roundToInt (0.25 * sampleRate) + 1);
-        sizeAndClear (tankBuffer, juce::jmax (1, maximumExpectedSamplesPerBlock));
-        sizeAndClear (springLineA, juce::roundToInt (0.14 * sampleRate) + 1);
-        sizeAndClear (springLineB, juce::roundToInt (0.14 * sampleRate) + 1);
-    }
-    catch (const std::bad_alloc&)
-    {
-        // A buffer whose allocation failed is left half-resized by JUCE; drop
-        // them all so the next prepare starts from clean objects.
-        releaseResources();
-        throw;
-    }
-
-    delayWritePosition = 0;
-    preDelayWritePosition = 0;
-    springWritePositionA = 0;
-    springWritePositionB = 0;
-    toneState = {};
-    exciteFilterState = {};
-    springDampA = {};
-    springDampB = {};
     inputLevel.store (0.0f);
     outputLevel.store (0.0f);
     tapeBrakeAmount.store (0.0f);
     tapePluckTarget.store (0.0f);
-    tapePluckPosition = 0.0f;
-    tapePluckVelocity = 0.0f;
-    wowPhase = 0.0f;
-    reelLfoPhase = 0.0f;
-
-    const auto current = readEngineParameters();
-    const double startDelay = 7.5 * current.delay / current.tapeSpeed * sampleRate;
-    delaySamplesSmoothed.reset (sampleRate, TapeStage::rampSeconds);
-    delaySamplesSmoothed.setCurrentAndTargetValue (startDelay);
-
-    delayBufferLength = tapeLength;
 }
 
 void LoopwrightAudioProcessor::releaseResources()
 {
-    freeBuffer (delayBuffer);
-    freeBuffer (preDelayBuffer);
-    freeBuffer (tankBuffer);
-    freeBuffer (springLineA);
-    freeBuffer (springLineB);
-    delayBufferLength = 0;
-}
-
-// The live deck values come from whoever stores into the atomics, not only
-// the panel. A brake above about 1.087 would stop or reverse the tape and a
-// NaN would poison it, so each is held to its range and a NaN reads as rest.
-static float liveDeckValue (const std::atomic<float>& value, float lowest, float highest) noexcept
-{
-    const float v = value.load (std::memory_order_relaxed);
-    return std::isnan (v) ? 0.0f : juce::jlimit (lowest, highest, v);
+    engine.release();
 }
 
 // A parameter's raw value, or `fallback` (its default) when it is not a
@@ -160,82 +90,58 @@ static float finiteValue (const std::atomic<float>* value, float fallback) noexc
 
 EngineParameters LoopwrightAudioProcessor::readEngineParameters() const noexcept
 {
-    constexpr EngineParameters defaults {};
+    namespace defaults = ParameterDefaults;
     const auto switchDefault = [] (bool on) { return on ? 1.0f : 0.0f; };
 
     EngineParameters p;
-    p.delay = finiteValue (delayParam, defaults.delay);
-    p.feedback = finiteValue (feedbackParam, defaults.feedback);
-    p.mix = finiteValue (mixParam, defaults.mix);
-    p.tone = finiteValue (toneParam, defaults.tone);
-    p.drive = finiteValue (driveParam, defaults.drive);
-    p.wow = finiteValue (wowParam, defaults.wow);
-    p.rate = finiteValue (rateParam, defaults.rate);
-    p.flutter = finiteValue (flutterParam, defaults.flutter);
-    p.lfoEnabled = isSwitchOn (finiteValue (lfoEnabledParam, switchDefault (defaults.lfoEnabled)));
-    p.lfoTarget = choiceIndex (finiteValue (lfoTargetParam, (float) defaults.lfoTarget));
-    p.lfoInvert = isSwitchOn (finiteValue (lfoInvertParam, switchDefault (defaults.lfoInvert)));
-    p.tapeSpeed = finiteValue (tapeSpeedParam, defaults.tapeSpeed);
-    p.hold = isSwitchOn (finiteValue (holdParam, switchDefault (defaults.hold)));
-    p.reverbInput = finiteValue (reverbInputParam, defaults.reverbInput);
-    p.reverbRange = choiceIndex (finiteValue (reverbRangeParam, (float) defaults.reverbRange));
-    p.reverbSize = finiteValue (reverbSizeParam, defaults.reverbSize);
-    p.reverbDamping = finiteValue (reverbDampingParam, defaults.reverbDamping);
-    p.reverbPreDelay = finiteValue (reverbPreDelayParam, defaults.reverbPreDelay);
-    p.reverbMix = finiteValue (reverbMixParam, defaults.reverbMix);
-    p.reverbEnabled = isSwitchOn (finiteValue (reverbEnabledParam, switchDefault (defaults.reverbEnabled)));
-    p.reverbLevel = finiteValue (reverbLevelParam, defaults.reverbLevel);
-    p.tapeBrakeAmount = liveDeckValue (tapeBrakeAmount, 0.0f, 1.0f);
-    p.tapePluckTarget = liveDeckValue (tapePluckTarget, -1.0f, 1.0f);
+    p.delay = finiteValue (delayParam, defaults::delay);
+    p.feedback = finiteValue (feedbackParam, defaults::feedback);
+    p.mix = finiteValue (mixParam, defaults::mix);
+    p.tone = finiteValue (toneParam, defaults::tone);
+    p.drive = finiteValue (driveParam, defaults::drive);
+    p.wow = finiteValue (wowParam, defaults::wow);
+    p.rate = finiteValue (rateParam, defaults::rate);
+    p.flutter = finiteValue (flutterParam, defaults::flutter);
+    p.lfoEnabled = isSwitchOn (finiteValue (lfoEnabledParam, switchDefault (defaults::lfoEnabled)));
+    p.lfoTarget = choiceIndex (finiteValue (lfoTargetParam, (float) defaults::lfoTarget));
+    p.lfoInvert = isSwitchOn (finiteValue (lfoInvertParam, switchDefault (defaults::lfoInvert)));
+    p.tapeSpeed = finiteValue (tapeSpeedParam, defaults::tapeSpeed);
+    p.hold = isSwitchOn (finiteValue (holdParam, switchDefault (defaults::hold)));
+    p.reverbInput = finiteValue (reverbInputParam, defaults::reverbInput);
+    p.reverbRange = choiceIndex (finiteValue (reverbRangeParam, (float) defaults::reverbRange));
+    p.reverbSize = finiteValue (reverbSizeParam, defaults::reverbSize);
+    p.reverbDamping = finiteValue (reverbDampingParam, defaults::reverbDamping);
+    p.reverbPreDelay = finiteValue (reverbPreDelayParam, defaults::reverbPreDelay);
+    p.reverbMix = finiteValue (reverbMixParam, defaults::reverbMix);
+    p.reverbEnabled = isSwitchOn (finiteValue (reverbEnabledParam, switchDefault (defaults::reverbEnabled)));
+    p.reverbLevel = finiteValue (reverbLevelParam, defaults::reverbLevel);
     return p;
+}
+
+// The engine holds them to their ranges (LiveDeckValues::limited): they come
+// from whoever stores into the atomics, not only the panel.
+LiveDeckValues LoopwrightAudioProcessor::readLiveDeckValues() const noexcept
+{
+    return { tapeBrakeAmount.load (std::memory_order_relaxed), tapePluckTarget.load (std::memory_order_relaxed) };
 }
 
 void LoopwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    processBlockWith (buffer, Batching::whereverPossible);
-}
-
-void LoopwrightAudioProcessor::processBlockWith (juce::AudioBuffer<float>& buffer, Batching batching) noexcept
-{
     juce::ScopedNoDenormals noDenormals;
 
-    const int numChannels = juce::jmin (buffer.getNumChannels(), delayBuffer.getNumChannels());
-
-    if (delayBufferLength == 0 || numChannels == 0)
+    // Before preparation, after release or without channels the audio passes
+    // through untouched and the meters stay as they are.
+    if (! engine.isPrepared() || buffer.getNumChannels() == 0)
         return;
 
-    const StageSettings stages = beginBlock (readEngineParameters());
-
-    // The spring stage works through a scratch buffer of one announced block,
-    // so a longer host block is processed in chunks of at most that size.
-    // The meters still see the host block as one: its peaks, its length.
-    const int chunkLimit = tankBuffer.getNumSamples();
-    const int numSamples = buffer.getNumSamples();
-    Peaks blockPeaks;
-
-    for (int start = 0; start < numSamples; start += chunkLimit)
-    {
-        blockPeaks.include (processChunk (buffer, start, juce::jmin (chunkLimit, numSamples - start), numChannels, stages, batching));
-    }
-
-    updateMeters (numSamples, blockPeaks);
+    updateMeters (buffer.getNumSamples(), engine.process (buffer, readEngineParameters(), readLiveDeckValues()));
 }
 
-void LoopwrightAudioProcessor::updateMeters (int numSamples, const Peaks& blockPeaks) noexcept
+void LoopwrightAudioProcessor::updateMeters (int numSamples, const Engine::Peaks& blockPeaks) noexcept
 {
-    const float seconds = (float) ((double) numSamples / currentSampleRate);
+    const float seconds = (float) ((double) numSamples / engine.getSampleRate());
     const float k = std::exp (-seconds / 0.32f);
 
     inputLevel.store (juce::jmax (inputLevel.load (std::memory_order_relaxed) * k, blockPeaks.input), std::memory_order_relaxed);
     outputLevel.store (juce::jmax (outputLevel.load (std::memory_order_relaxed) * k, blockPeaks.output), std::memory_order_relaxed);
-}
-
-juce::AudioProcessorEditor* LoopwrightAudioProcessor::createEditor()
-{
-    return new LoopwrightAudioProcessorEditor (*this);
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new LoopwrightAudioProcessor();
 }

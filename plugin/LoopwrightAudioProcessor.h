@@ -2,18 +2,16 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "engine/DelayRamp.h"
-#include "engine/EngineLoop.h"
-#include "engine/EngineParameters.h"
-#include "engine/SpringStage.h"
-#include "engine/TapeStage.h"
-#include "state/PanelPropertyMirror.h"
+#include "engine/Engine.h"
+#include "state/PresetLibrary.h"
+#include "state/StateStore.h"
 
-#include <array>
 #include <atomic>
 
-// The audio half of the product: owns the parameters, every audio buffer and
-// filter state, and runs the tape stage followed by the spring stage.
+// The plug-in shell: the juce::AudioProcessor the hosts and the desktop
+// application see. It owns the parameters and the state tree, reads the
+// parameters once per block and hands them to the audio engine, meters the
+// engine's peaks, and hands the patch functions to the patch library.
 class LoopwrightAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -41,33 +39,36 @@ public:
     const juce::String getProgramName (int index) override;
     void changeProgramName (int index, const juce::String& newName) override;
 
-    // State blob and root properties (state/).
+    // State blob and root properties (StateDocument.cpp).
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     juce::String getCurrentPresetName() const;
 
+    // Replaces the state with the saved state in `file` (the blob as the
+    // desktop application's "Save current state..." writes it); otherwise
+    // leaves the state alone and says why in one line.
+    juce::Result loadStateFile (const juce::File& file);
+
     // The panel's root properties of the state tree ("presetName", the reel
     // and head offsets, "showHelperMessages"). The editor reads and writes
     // them only through these two calls, never through `parameters.state`,
-    // so the state tree has one guarded way in. Writes carry no undo; a
-    // number that is not a finite single-precision number is never written.
+    // so the state tree has one guarded way in (StateStore). Writes carry no
+    // undo; a number that is not a finite single-precision number is never
+    // written.
     //
     // Every call here and in the patch library may run on any thread while
-    // a host restores a state on another: reads come from a copy of the
-    // root properties that the tree keeps up to date, and every replacement,
-    // copy and write of the tree is serialised by one lock. That lock is
-    // held while a restore notifies the parameters' listeners, so a
-    // parameter listener must not call setPanelProperty or the patch
-    // functions (reading, getPanelProperty and getCurrentPresetName, is fine).
+    // a host restores a state on another. A parameter listener must not call
+    // setPanelProperty or the patch functions (reading, getPanelProperty and
+    // getCurrentPresetName, is fine): see StateStore.
     juce::var getPanelProperty (const juce::Identifier& key, const juce::var& defaultValue) const;
     void setPanelProperty (const juce::Identifier& key, const juce::var& value);
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    // Patch library (state/PresetLibrary.cpp). Patches are the state tree as
-    // XML files in a per-user folder; the panel calls these on the message
-    // thread, the tools on their only one.
-    enum class PresetSaveResult { success, missingName, saveFailed };
+    // Patch library (state/PresetLibrary.h), which these hand over to.
+    // Patches are the state tree as XML files in a per-user folder; the
+    // panel calls these on the message thread, the tools on their only one.
+    using PresetSaveResult = PresetLibrary::SaveResult;
 
     juce::File getPresetDirectory() const;
     juce::File getLegacyPresetDirectory() const;
@@ -76,67 +77,30 @@ public:
     // `presetName`, or File() when there is none.
     juce::File findPresetFile (const juce::String& presetName) const;
     void ensureFactoryPresets();
-    // Replaces the state with the patch in `file`; false when it is not a patch.
-    bool loadPresetFile (const juce::File& file);
+    // Replaces the state with the patch in `file`; otherwise the result says
+    // why it is not a patch.
+    juce::Result loadPresetFile (const juce::File& file);
     // Writes the current state as a patch named from the text typed by the user.
     PresetSaveResult savePresetNamed (const juce::String& typedName);
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     // True between a successful prepareToPlay and releaseResources.
-    bool isPrepared() const noexcept { return delayBufferLength > 0; }
+    bool isPrepared() const noexcept { return engine.isPrepared(); }
 
     juce::AudioProcessorValueTreeState parameters;
 
 private:
-    friend struct ProcessorInternals;   // white-box access for tests and benchmarks
+    StateStore stateStore { parameters };
+    PresetLibrary presetLibrary { stateStore };
 
-    // Serialises every replacement, copy and root-property write of the state
-    // tree, from whichever thread the host or the panel calls (state/).
-    juce::CriticalSection stateTreeLock;
-    PanelPropertyMirror panelProperties { parameters.state };
-
-    // The state tree with every value made safe to write, copied under the lock.
-    juce::ValueTree copyStateForWriting();
-    // Makes the values of `newState` safe and puts it in place under the lock.
-    void replaceStateWith (juce::ValueTree newState);
-
-    using StageSettings = EngineLoop::StageSettings;
-    using Peaks = EngineLoop::Peaks;
-
-    // How a chunk of frames is run: in batches wherever they can be (the
-    // normal way), or one frame at a time throughout (kept callable so the
-    // batches can be held against it).
-    enum class Batching { whereverPossible, never };
-
-    void processBlockWith (juce::AudioBuffer<float>& buffer, Batching batching) noexcept;
-
+    // The block's parameters from their raw values; a value that is not a
+    // finite number (a host can set a NaN) plays as the parameter's default.
     EngineParameters readEngineParameters() const noexcept;
+    LiveDeckValues readLiveDeckValues() const noexcept;
 
-    // Computes the block's stage settings; starts the delay ramp towards the
-    // block's delay and sets the tone filter's coefficient.
-    StageSettings beginBlock (const EngineParameters& block) noexcept;
-
-    // Runs the tape stage and then the spring stage in place on
-    // [startSample, startSample + numSamples) of the host buffer, and returns
-    // the chunk's input and output peaks. Frames go in windows of
-    // RunLength::window: the window's playback positions first, then the one
-    // place that decides whether its frames run in batches or one at a time.
-    Peaks processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
-                        int numChannels, const StageSettings& stages, Batching batching) noexcept;
-
-    template <int numChannels>
-    Peaks processWindows (float* const* channels, int startSample, int numSamples, const StageSettings& stages,
-                          Batching batching) noexcept;
-
-    template <int numChannels>
-    EngineLoop::Buffers<numChannels> loopBuffers (float* const* channels, int startSample) noexcept;
-
-    EngineLoop::LoopState loadLoopState() const noexcept;
-    void storeLoopState (const EngineLoop::LoopState& state) noexcept;
-
-    // Once per host block, however many chunks it took.
-    void updateMeters (int numSamples, const Peaks& blockPeaks) noexcept;
+    // Once per host block, however many chunks the engine took.
+    void updateMeters (int numSamples, const Engine::Peaks& blockPeaks) noexcept;
 
     std::atomic<float>* delayParam = nullptr;
     std::atomic<float>* feedbackParam = nullptr;
@@ -160,29 +124,8 @@ private:
     std::atomic<float>* reverbEnabledParam = nullptr;
     std::atomic<float>* reverbLevelParam = nullptr;
 
-    juce::AudioBuffer<float> delayBuffer;
-    juce::AudioBuffer<float> preDelayBuffer;
-    juce::AudioBuffer<float> tankBuffer;
-    juce::AudioBuffer<float> springLineA;
-    juce::AudioBuffer<float> springLineB;
-
-    std::array<float, 2> toneState {};
-    std::array<float, 2> exciteFilterState {};
-    std::array<float, 2> springDampA {};
-    std::array<float, 2> springDampB {};
-
-    DelayRamp delaySamplesSmoothed;   // delay time in samples, ramped over 80 ms
-
-    int delayWritePosition = 0;
-    int delayBufferLength = 0;
-    int preDelayWritePosition = 0;
-    int springWritePositionA = 0;
-    int springWritePositionB = 0;
-
-    double currentSampleRate = 44100.0;
-    float toneCoefficient = 1.0f;
-    float wowPhase = 0.0f;
-    float reelLfoPhase = 0.0f;
+    // The tape loop and the spring tank with all their buffers and states.
+    Engine engine;
 
 public:
     // Meter levels: linear peak amplitude with a 0.32 s release, written by
@@ -195,11 +138,5 @@ public:
     std::atomic<float> tapePluckTarget { 0.0f };
 
 private:
-    float tapePluckPosition = 0.0f;
-    float tapePluckVelocity = 0.0f;
-
-    // Working space of the batched loop; no allocation on the audio thread.
-    RunScratch runScratch;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoopwrightAudioProcessor)
 };

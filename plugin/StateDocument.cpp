@@ -1,11 +1,14 @@
-#include "engine/LoopwrightAudioProcessor.h"
+// The state document on the processor: the blob a host stores, a saved state
+// file, and the panel's root properties, all through the state store.
+
+#include "plugin/LoopwrightAudioProcessor.h"
+
 #include "state/StateBlob.h"
 #include "state/StateKeys.h"
-#include "state/StateValues.h"
 
 void LoopwrightAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const auto state = copyStateForWriting();
+    const auto state = stateStore.copyForWriting();
 
     if (! state.isValid())
         return;
@@ -20,30 +23,18 @@ void LoopwrightAudioProcessor::setStateInformation (const void* data, int sizeIn
         return;
 
     if (auto state = StateBlob::read (data, (size_t) sizeInBytes); state.isValid())
-        replaceStateWith (std::move (state));
+        stateStore.replace (std::move (state));
 }
 
-juce::ValueTree LoopwrightAudioProcessor::copyStateForWriting()
+juce::Result LoopwrightAudioProcessor::loadStateFile (const juce::File& file)
 {
-    juce::ValueTree state;
+    auto read = StateBlob::readFile (file);
 
-    {
-        const juce::ScopedLock scope (stateTreeLock);
-        state = parameters.copyState();
-    }
+    if (read.result.failed())
+        return read.result;
 
-    if (state.isValid())
-        StateValues::makeSafe (state, parameters);
-
-    return state;
-}
-
-void LoopwrightAudioProcessor::replaceStateWith (juce::ValueTree newState)
-{
-    StateValues::makeSafe (newState, parameters);
-
-    const juce::ScopedLock scope (stateTreeLock);
-    parameters.replaceState (newState);
+    stateStore.replace (std::move (read.state));
+    return juce::Result::ok();
 }
 
 juce::String LoopwrightAudioProcessor::getCurrentPresetName() const
@@ -53,14 +44,10 @@ juce::String LoopwrightAudioProcessor::getCurrentPresetName() const
 
 juce::var LoopwrightAudioProcessor::getPanelProperty (const juce::Identifier& key, const juce::var& defaultValue) const
 {
-    return panelProperties.get (key, defaultValue);
+    return stateStore.getRootProperty (key, defaultValue);
 }
 
 void LoopwrightAudioProcessor::setPanelProperty (const juce::Identifier& key, const juce::var& value)
 {
-    if (! StateValues::isWritableRootValue (value))
-        return;
-
-    const juce::ScopedLock scope (stateTreeLock);
-    parameters.state.setProperty (key, value, nullptr);
+    stateStore.setRootProperty (key, value);
 }
