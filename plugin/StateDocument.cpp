@@ -28,13 +28,7 @@ void LoopwrightAudioProcessor::setStateInformation (const void* data, int sizeIn
 
 juce::Result LoopwrightAudioProcessor::loadStateFile (const juce::File& file)
 {
-    auto read = StateBlob::readFile (file);
-
-    if (read.result.failed())
-        return read.result;
-
-    stateStore.replace (std::move (read.state));
-    return juce::Result::ok();
+    return stateStore.replaceWith (StateBlob::readFile (file));
 }
 
 juce::String LoopwrightAudioProcessor::getCurrentPresetName() const

@@ -97,13 +97,7 @@ void PresetLibrary::ensureFactoryPresets()
 
 juce::Result PresetLibrary::load (const juce::File& file)
 {
-    auto read = PresetFiles::read (file);
-
-    if (read.result.failed())
-        return read.result;
-
-    store.replace (std::move (read.state));
-    return juce::Result::ok();
+    return store.replaceWith (PresetFiles::read (file));
 }
 
 PresetLibrary::SaveResult PresetLibrary::save (const juce::String& typedName)

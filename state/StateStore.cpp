@@ -29,6 +29,15 @@ void StateStore::replace (juce::ValueTree newState)
     parameters.replaceState (newState);
 }
 
+juce::Result StateStore::replaceWith (DocumentFile::Read read)
+{
+    if (read.result.failed())
+        return read.result;
+
+    replace (std::move (read.state));
+    return juce::Result::ok();
+}
+
 juce::var StateStore::getRootProperty (const juce::Identifier& key, const juce::var& defaultValue) const
 {
     return rootProperties.get (key, defaultValue);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "state/DocumentFile.h"
 #include "state/PanelPropertyMirror.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -27,6 +28,10 @@ public:
     // Makes the values of `newState` safe and puts it in place under the
     // lock: every parameter takes its value from it (or its default).
     void replace (juce::ValueTree newState);
+
+    // Replaces the state with one read from a file (a patch, a saved
+    // state), or leaves it alone and passes on the reason there is none.
+    juce::Result replaceWith (DocumentFile::Read read);
 
     juce::var getRootProperty (const juce::Identifier& key, const juce::var& defaultValue) const;
 
