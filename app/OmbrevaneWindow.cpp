@@ -1,6 +1,6 @@
 #include "app/OmbrevaneWindow.h"
 
-#include "engine/LoopwrightAudioProcessor.h"
+#include "plugin/LoopwrightAudioProcessor.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 // stereo blocks, then the defaults in mono, at 44.1 and 96 kHz, and with host
 // blocks of 32, 64 and 4096 frames.
 
-#include "engine/LoopwrightAudioProcessor.h"
-#include "engine/ParameterIds.h"
+#include "plugin/LoopwrightAudioProcessor.h"
+#include "parameters/ParameterIds.h"
 #include "state/FactoryPresets.h"
 #include "tests/support/ProcessorTestUtils.h"
 

@@ -8,7 +8,7 @@
 
 #include "editor/DeckAnimation.h"
 #include "editor/PanelProperties.h"
-#include "engine/ParameterIds.h"
+#include "parameters/ParameterIds.h"
 #include "state/StateKeys.h"
 
 namespace

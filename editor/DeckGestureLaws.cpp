@@ -1,7 +1,7 @@
 #include "editor/DeckGestureLaws.h"
 
 #include "editor/DelayModeRange.h"
-#include "engine/ParameterIds.h"
+#include "parameters/ParameterIds.h"
 
 #include <juce_core/juce_core.h>
 

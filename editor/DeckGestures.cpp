@@ -10,7 +10,7 @@
 #include "editor/DeckGestureLaws.h"
 #include "editor/DeckHitTest.h"
 #include "editor/DelayModeRange.h"
-#include "engine/ParameterIds.h"
+#include "parameters/ParameterIds.h"
 #include "state/StateKeys.h"
 
 namespace

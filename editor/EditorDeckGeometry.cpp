@@ -3,7 +3,7 @@
 
 #include "editor/LoopwrightAudioProcessorEditor.h"
 
-#include "engine/ParameterIds.h"
+#include "parameters/ParameterIds.h"
 
 DeckGeometry::DeckState LoopwrightAudioProcessorEditor::getDeckState() const
 {

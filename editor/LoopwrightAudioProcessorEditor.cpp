@@ -7,7 +7,7 @@
 #include "editor/DelayModeRange.h"
 #include "editor/PanelColours.h"
 #include "editor/PanelProperties.h"
-#include "engine/ParameterIds.h"
+#include "parameters/ParameterIds.h"
 #include "state/StateKeys.h"
 
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/LoopwrightAudioProcessor.h"
+#include "plugin/LoopwrightAudioProcessor.h"
 
 // Reading the panel's properties from the processor's state tree.
 namespace PanelProperties

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <array>
 
-// The two ways the processor runs both stages over a stretch of frames: in
+// The two ways the engine runs both stages over a stretch of frames: in
 // batches, where every read of a batch comes before its writes and the
 // saturators are evaluated in full-width vectors (the normal way), and frame
 // by frame (for stretches that cannot be batched, and as the reference the
@@ -35,8 +35,8 @@ struct Peaks
     }
 };
 
-// The per-frame state of both stages, copied out of the processor for a
-// chunk of frames and written back after it.
+// The state of both stages that carries over from frame to frame and from
+// block to block; the engine holds it and the loops advance it.
 struct LoopState
 {
     TapeStage::PlayheadMotion playhead;

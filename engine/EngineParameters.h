@@ -1,34 +1,58 @@
 #pragma once
 
-// One block's snapshot of everything the audio engine reads: the 21 engine
-// parameters in their own units plus the two live deck values. It is filled
-// once at the start of each block, so no parameter changes inside a block.
+#include "parameters/ParameterDefaults.h"
+
+#include <cmath>
+
+// One block's snapshot of the 21 parameters the audio engine reads, in their
+// own units. It is filled once at the start of each block, so no parameter
+// changes inside a block. A default-constructed one holds every parameter's
+// default.
 struct EngineParameters
 {
-    float delay = 4.0f;          // seconds at 7.5 ips
-    float feedback = 0.72f;
-    float mix = 0.5f;
-    float tone = 6500.0f;        // Hz
-    float drive = 0.2f;
-    float wow = 3.0f;            // ms
-    float rate = 0.18f;          // Hz
-    float flutter = 0.15f;
-    bool lfoEnabled = true;
-    int lfoTarget = 1;           // 0 left, 1 both, 2 right
-    bool lfoInvert = false;
-    float tapeSpeed = 7.5f;      // ips
-    bool hold = false;
-    float reverbInput = 0.65f;
-    int reverbRange = 1;         // 0 short, 1 long
-    float reverbSize = 0.45f;
-    float reverbDamping = 0.5f;
-    float reverbPreDelay = 25.0f; // ms
-    float reverbMix = 0.2f;
-    bool reverbEnabled = true;
-    float reverbLevel = 0.0f;    // dB
+    float delay = ParameterDefaults::delay;
+    float feedback = ParameterDefaults::feedback;
+    float mix = ParameterDefaults::mix;
+    float tone = ParameterDefaults::tone;
+    float drive = ParameterDefaults::drive;
+    float wow = ParameterDefaults::wow;
+    float rate = ParameterDefaults::rate;
+    float flutter = ParameterDefaults::flutter;
+    bool lfoEnabled = ParameterDefaults::lfoEnabled;
+    int lfoTarget = ParameterDefaults::lfoTarget;
+    bool lfoInvert = ParameterDefaults::lfoInvert;
+    float tapeSpeed = ParameterDefaults::tapeSpeed;
+    bool hold = ParameterDefaults::hold;
+    float reverbInput = ParameterDefaults::reverbInput;
+    int reverbRange = ParameterDefaults::reverbRange;
+    float reverbSize = ParameterDefaults::reverbSize;
+    float reverbDamping = ParameterDefaults::reverbDamping;
+    float reverbPreDelay = ParameterDefaults::reverbPreDelay;
+    float reverbMix = ParameterDefaults::reverbMix;
+    bool reverbEnabled = ParameterDefaults::reverbEnabled;
+    float reverbLevel = ParameterDefaults::reverbLevel;
+};
 
-    float tapeBrakeAmount = 0.0f;  // 0..1
-    float tapePluckTarget = 0.0f;  // -1..1
+// The two values the panel's deck gestures set while the audio runs, read
+// once per block like the parameters.
+struct LiveDeckValues
+{
+    float tapeBrakeAmount = 0.0f;   // 0 normal speed .. 1 full brake
+    float tapePluckTarget = 0.0f;   // -1 .. 1, the plucked span's pull
+
+    // The values the engine plays: anyone may have stored them, so each is
+    // held to its range and a NaN reads as rest. A brake above about 1.087
+    // would stop or reverse the tape, and a NaN would poison it.
+    LiveDeckValues limited() const noexcept
+    {
+        return { limit (tapeBrakeAmount, 0.0f, 1.0f), limit (tapePluckTarget, -1.0f, 1.0f) };
+    }
+
+private:
+    static float limit (float value, float lowest, float highest) noexcept
+    {
+        return std::isnan (value) ? 0.0f : (value < lowest ? lowest : (value > highest ? highest : value));
+    }
 };
 
 // How the engine interprets the raw atomics of switch and choice parameters.

@@ -5,7 +5,7 @@
 
 // Working space of one batch of frames (RunLength.h), per channel where the
 // channels differ. Sized at compile time, so the audio thread never
-// allocates; held by the processor.
+// allocates; held by the engine.
 struct RunScratch
 {
     static constexpr int maxChannels = 2;

@@ -9,9 +9,9 @@
 // The spring tank: the tape output, low-passed by the Excite filter and
 // delayed by the pre-delay ring, drives two cross-coupled delay lines (the
 // springs), each with a one-pole damping filter and a tanh limiter. The
-// rings, lines and filter states are members of the processor; this unit
-// holds the per-block settings and the per-frame steps the processor's loop
-// runs. The tank always runs: with the power off it is fed silence, so what
+// rings, lines and filter states belong to the engine (Engine.h); this unit
+// holds the per-block settings and the per-frame steps the engine's loops
+// run. The tank always runs: with the power off it is fed silence, so what
 // rings in it keeps decaying.
 namespace SpringStage
 {

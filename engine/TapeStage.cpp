@@ -20,13 +20,14 @@ double delayTargetSamples (float delaySeconds, float speedRatio, float sampleRat
     return samples < 1.0 ? 1.0 : std::min (maxDelay, samples);
 }
 
-BlockSettings makeBlockSettings (const EngineParameters& p, double sampleRate, int delayBufferLength) noexcept
+BlockSettings makeBlockSettings (const EngineParameters& p, const LiveDeckValues& deck, double sampleRate,
+                                 int delayBufferLength) noexcept
 {
     BlockSettings block;
     const float sr = (float) sampleRate;
     block.sampleRate = sr;
 
-    block.speedRatio = (1.0f - 0.92f * p.tapeBrakeAmount) * (p.tapeSpeed / 7.5f);
+    block.speedRatio = (1.0f - 0.92f * deck.tapeBrakeAmount) * (p.tapeSpeed / 7.5f);
     block.maxDelay = (double) (delayBufferLength - 3);
     block.delayTarget = delayTargetSamples (p.delay, block.speedRatio, sr, block.maxDelay);
 
@@ -49,7 +50,7 @@ BlockSettings makeBlockSettings (const EngineParameters& p, double sampleRate, i
 
     block.wet = p.mix;
     block.dry = 1.0f - p.mix;
-    block.pluckTarget = p.tapePluckTarget;
+    block.pluckTarget = deck.tapePluckTarget;
     return block;
 }
 } // namespace TapeStage

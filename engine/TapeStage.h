@@ -9,9 +9,9 @@
 
 // The tape loop: a record head writing the saturated sum of the input and
 // the filtered playback signal, and a playback head reading a modulated
-// delay behind it. The tape, positions and filter states are members of the
-// processor; this unit holds the per-block settings and the per-frame steps
-// the processor's loop runs. Delay positions are kept in double precision:
+// delay behind it. The tape, positions and filter states belong to the
+// engine (Engine.h); this unit holds the per-block settings and the
+// per-frame steps the engine's loops run. Delay positions are kept in double precision:
 // single precision has no fraction left at the millions of samples a long
 // tape holds.
 namespace TapeStage
@@ -49,7 +49,9 @@ struct BlockSettings
     float pluckTarget = 0.0f;
 };
 
-BlockSettings makeBlockSettings (const EngineParameters& parameters, double sampleRate, int delayBufferLength) noexcept;
+// `deck` holds live deck values already limited to their ranges.
+BlockSettings makeBlockSettings (const EngineParameters& parameters, const LiveDeckValues& deck, double sampleRate,
+                                 int delayBufferLength) noexcept;
 
 // The delay in samples for a delay time in seconds at 7.5 ips and a speed ratio.
 double delayTargetSamples (float delaySeconds, float speedRatio, float sampleRate, double maxDelay) noexcept;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the tests with sanitizers, each kind in a build folder of its own
 # (scripts/configure-sanitizer-build.sh), and runs them:
-#   build-asan/  AddressSanitizer + UndefinedBehaviorSanitizer: the engine,
-#                state, editor, tools, fuzz-corpus, concurrency and
-#                appfiles suites;
+#   build-asan/  AddressSanitizer + UndefinedBehaviorSanitizer: the io,
+#                engine, state, plugin, editor, tools, fuzz-corpus,
+#                concurrency and appfiles suites;
 #                the libFuzzer targets are built too (run them with
 #                scripts/fuzz.sh).
 #   build-tsan/  ThreadSanitizer: the concurrency stress test.
@@ -20,7 +20,8 @@ jobs="$(nproc)"
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 asan="$(scripts/configure-sanitizer-build.sh address)"
 cmake --build "$asan" --parallel "$jobs" --target \
-    ombrevane_engine_tests ombrevane_state_tests ombrevane_editor_tests ombrevane_tools_tests \
+    ombrevane_io_tests ombrevane_engine_tests ombrevane_state_tests ombrevane_plugin_tests \
+    ombrevane_editor_tests ombrevane_tools_tests \
     ombrevane_fuzz_tests ombrevane_concurrency_tests \
     ombrevane_fuzz_StateBlob ombrevane_fuzz_PatchFile ombrevane_fuzz_RenderOptions \
     ombrevane_fuzz_RenderInput ombrevane_appfiles_tests ombrevane_fuzz_SettingsFile
@@ -28,7 +29,7 @@ cmake --build "$asan" --parallel "$jobs" --target \
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:check_initialization_order=1:detect_stack_use_after_return=1" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     ctest --test-dir "$asan" --output-on-failure --parallel "$jobs" \
-        --label-regex '^(engine|state|editor|tools|fuzz|concurrency|appfiles)$'
+        --label-regex '^(io|engine|state|plugin|editor|tools|fuzz|concurrency|appfiles)$'
 
 echo "== ThreadSanitizer"
 tsan="$(scripts/configure-sanitizer-build.sh thread)"

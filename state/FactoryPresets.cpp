@@ -1,6 +1,6 @@
 #include "state/FactoryPresets.h"
 
-#include "engine/ParameterIds.h"
+#include "parameters/ParameterIds.h"
 #include "state/StateKeys.h"
 
 namespace FactoryPresets

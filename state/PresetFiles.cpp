@@ -1,14 +1,24 @@
 #include "state/PresetFiles.h"
 
-#include "state/AtomicFile.h"
-#include "state/SmallFileReader.h"
 #include "state/StateKeys.h"
 #include "state/StateXmlParser.h"
+
+#include "io/AtomicFile.h"
 
 #include <algorithm>
 
 namespace PresetFiles
 {
+juce::String wildcard()
+{
+    return juce::String ("*") + extension;
+}
+
+bool hasPatchExtension (const juce::String& path)
+{
+    return path.endsWithIgnoreCase (extension);
+}
+
 juce::String presetNameOf (const juce::File& file)
 {
     return file.getFileNameWithoutExtension();
@@ -16,7 +26,7 @@ juce::String presetNameOf (const juce::File& file)
 
 juce::Array<juce::File> listIn (const juce::File& folder)
 {
-    auto files = folder.findChildFiles (juce::File::findFiles, false, wildcard);
+    auto files = folder.findChildFiles (juce::File::findFiles, false, wildcard());
 
     std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b)
     {
@@ -54,22 +64,22 @@ juce::File fileForTypedName (const juce::File& folder, const juce::String& typed
     return file.getParentDirectory() == folder ? file : juce::File();
 }
 
-juce::ValueTree read (const juce::File& file)
+DocumentFile::Read read (const juce::File& file)
 {
     juce::MemoryBlock text;
 
-    if (SmallFileReader::read (file, StateXmlParser::maximumDocumentBytes, text) != SmallFileReader::Outcome::read)
-        return {};
+    if (const auto bytes = DocumentFile::readBytes ("patch", file, text); bytes.failed())
+        return { {}, bytes };
 
     // Parsed from the text alone, so nothing the patch names (a DTD, an
     // entity) is ever opened.
     auto state = StateXmlParser::parseStateDocument (static_cast<const char*> (text.getData()), text.getSize());
 
     if (! state.isValid())
-        return {};
+        return DocumentFile::Read::failure ("not a readable patch: " + file.getFullPathName());
 
     state.setProperty (StateKeys::presetName, presetNameOf (file), nullptr);
-    return state;
+    return { state };
 }
 
 bool write (const juce::ValueTree& state, const juce::File& file)

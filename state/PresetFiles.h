@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/DocumentFile.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 // The file side of the patch library: naming, listing, reading and writing
@@ -7,8 +9,14 @@
 // command-line tools and the tests share one set of rules.
 namespace PresetFiles
 {
+// The patch file extension; every other spelling of it is built from this.
 inline constexpr const char* extension = ".lwtp";
-inline constexpr const char* wildcard = "*.lwtp";
+
+// The pattern that finds patch files in a folder: "*.lwtp".
+juce::String wildcard();
+
+// True when `path` ends in the patch extension, in any letter case.
+bool hasPatchExtension (const juce::String& path);
 
 // The patch name a file stands for: its name without the extension.
 juce::String presetNameOf (const juce::File& file);
@@ -24,10 +32,11 @@ juce::Array<juce::File> listIn (const juce::File& folder);
 juce::File fileForTypedName (const juce::File& folder, const juce::String& typedName);
 
 // The patch in `file` as a state tree whose "presetName" is the file's own
-// patch name, or an invalid tree when the file is missing, not a regular
-// file, larger than a document may be, not UTF-8 XML, or not a "PARAMETERS"
-// document (letter case ignored). See SmallFileReader and StateXmlParser.
-juce::ValueTree read (const juce::File& file);
+// patch name, or the reason there is none: the file is missing, not a
+// regular file, larger than a document may be (DocumentFile), or not a
+// "PARAMETERS" document in UTF-8 XML (letter case ignored, StateXmlParser):
+// "not a readable patch: PATH".
+DocumentFile::Read read (const juce::File& file);
 
 // Writes `state` as XML to `file`, replacing the whole file or leaving the
 // previous one untouched. Returns false when the write failed.

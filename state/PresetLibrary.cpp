@@ -1,14 +1,11 @@
-#include "engine/LoopwrightAudioProcessor.h"
-#include "state/AtomicFile.h"
+#include "state/PresetLibrary.h"
+
+#include "io/AtomicFile.h"
+#include "io/SmallFileReader.h"
 #include "state/FactoryPresets.h"
 #include "state/PresetFiles.h"
-#include "state/SmallFileReader.h"
 #include "state/StateKeys.h"
 #include "state/StateXmlParser.h"
-
-// The patch library: named snapshots of the state tree kept as XML files in
-// a per-user folder. Called from the panel on the message thread and from
-// the command-line tools; see the processor's header for threads.
 
 namespace
 {
@@ -26,7 +23,7 @@ juce::File applicationSupportFolder (const char* productName)
 // FIFO), which could otherwise be read without end.
 void copyLegacyPresets (const juce::File& legacyFolder, const juce::File& folder)
 {
-    for (const auto& legacyFile : legacyFolder.findChildFiles (juce::File::findFiles, false, PresetFiles::wildcard))
+    for (const auto& legacyFile : legacyFolder.findChildFiles (juce::File::findFiles, false, PresetFiles::wildcard()))
     {
         const auto target = folder.getChildFile (legacyFile.getFileName());
         juce::MemoryBlock contents;
@@ -58,74 +55,74 @@ void writeMissingFactoryPresets (const juce::ValueTree& liveState, const juce::F
 }
 } // namespace
 
-juce::File LoopwrightAudioProcessor::getPresetDirectory() const
+PresetLibrary::PresetLibrary (StateStore& storeToUse)
+    : store (storeToUse)
+{
+}
+
+juce::File PresetLibrary::getDirectory() const
 {
     return applicationSupportFolder ("Ombrevane").getChildFile ("Presets");
 }
 
-juce::File LoopwrightAudioProcessor::getLegacyPresetDirectory() const
+juce::File PresetLibrary::getLegacyDirectory() const
 {
     return applicationSupportFolder ("Loopwright").getChildFile ("Presets");
 }
 
-juce::Array<juce::File> LoopwrightAudioProcessor::getPresetFiles() const
+juce::Array<juce::File> PresetLibrary::getFiles() const
 {
-    return PresetFiles::listIn (getPresetDirectory());
+    return PresetFiles::listIn (getDirectory());
 }
 
-juce::File LoopwrightAudioProcessor::findPresetFile (const juce::String& presetName) const
+juce::File PresetLibrary::findFile (const juce::String& presetName) const
 {
-    for (const auto& file : getPresetFiles())
+    for (const auto& file : getFiles())
         if (PresetFiles::presetNameOf (file) == presetName)
             return file;
 
     return {};
 }
 
-void LoopwrightAudioProcessor::ensureFactoryPresets()
+void PresetLibrary::ensureFactoryPresets()
 {
-    const auto folder = getPresetDirectory();
+    const auto folder = getDirectory();
 
     if (folder.createDirectory().failed())
         return;
 
-    copyLegacyPresets (getLegacyPresetDirectory(), folder);
-    writeMissingFactoryPresets (copyStateForWriting(), folder);
+    copyLegacyPresets (getLegacyDirectory(), folder);
+    writeMissingFactoryPresets (store.copyForWriting(), folder);
 }
 
-bool LoopwrightAudioProcessor::loadPresetFile (const juce::File& file)
+juce::Result PresetLibrary::load (const juce::File& file)
 {
-    auto state = PresetFiles::read (file);
-
-    if (! state.isValid())
-        return false;
-
-    replaceStateWith (std::move (state));
-    return true;
+    return store.replaceWith (PresetFiles::read (file));
 }
 
-LoopwrightAudioProcessor::PresetSaveResult LoopwrightAudioProcessor::savePresetNamed (const juce::String& typedName)
+PresetLibrary::SaveResult PresetLibrary::save (const juce::String& typedName)
 {
-    const auto folder = getPresetDirectory();
+    const auto folder = getDirectory();
     const auto file = PresetFiles::fileForTypedName (folder, typedName);
 
     if (file == juce::File())
-        return PresetSaveResult::missingName;
+        return SaveResult::missingName;
 
     if (folder.createDirectory().failed())
-        return PresetSaveResult::saveFailed;
+        return SaveResult::saveFailed;
 
     // Held from the copy to the name, so a state restored meanwhile on
     // another thread never gets the name of a patch it is not.
-    const juce::ScopedLock scope (stateTreeLock);
+    return store.withLockHeld ([&]
+    {
+        const auto presetName = PresetFiles::presetNameOf (file);
+        auto state = store.copyForWriting();
+        state.setProperty (StateKeys::presetName, presetName, nullptr);
 
-    const auto presetName = PresetFiles::presetNameOf (file);
-    auto state = copyStateForWriting();
-    state.setProperty (StateKeys::presetName, presetName, nullptr);
+        if (! PresetFiles::write (state, file))
+            return SaveResult::saveFailed;
 
-    if (! PresetFiles::write (state, file))
-        return PresetSaveResult::saveFailed;
-
-    setPanelProperty (StateKeys::presetName, presetName);
-    return PresetSaveResult::success;
+        store.setRootProperty (StateKeys::presetName, presetName);
+        return SaveResult::success;
+    });
 }

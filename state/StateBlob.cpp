@@ -27,4 +27,19 @@ juce::ValueTree read (const void* data, size_t numBytes)
     const size_t textBytes = juce::jmin (numBytes - headerBytes, (size_t) declaredLength);
     return StateXmlParser::parseStateDocument (bytes + headerBytes, textBytes);
 }
+
+DocumentFile::Read readFile (const juce::File& file)
+{
+    juce::MemoryBlock blob;
+
+    if (const auto bytes = DocumentFile::readBytes ("state file", file, blob); bytes.failed())
+        return { {}, bytes };
+
+    auto state = read (blob.getData(), blob.getSize());
+
+    if (! state.isValid())
+        return DocumentFile::Read::failure ("not a saved state: " + file.getFullPathName());
+
+    return { state };
+}
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/DocumentFile.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstddef>
@@ -14,4 +16,10 @@ namespace StateBlob
 // "PARAMETERS" document (StateXmlParser). A count larger than the data
 // reads the bytes that are there.
 juce::ValueTree read (const void* data, size_t numBytes);
+
+// The state tree in a saved state file (the blob as the desktop
+// application's "Save current state..." writes it), or the reason there is
+// none: the file cannot be read (DocumentFile, naming it "state file"), or
+// "not a saved state: PATH".
+DocumentFile::Read readFile (const juce::File& file);
 }

@@ -1,5 +1,5 @@
 #include "state/StateValues.h"
-#include "state/NumberText.h"
+#include "io/NumberText.h"
 #include "state/StateKeys.h"
 
 #include <cfloat>

@@ -1,6 +1,6 @@
 #include "state/StateXmlParser.h"
 #include "state/StateKeys.h"
-#include "state/Utf8Text.h"
+#include "io/Utf8Text.h"
 
 #include <expat.h>
 

@@ -1,6 +1,6 @@
 #include "app/files/SavedStateFile.h"
 
-#include "state/SmallFileReader.h"
+#include "io/SmallFileReader.h"
 #include "state/StateBlob.h"
 #include "state/StateXmlParser.h"
 

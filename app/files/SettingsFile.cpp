@@ -3,7 +3,7 @@
 #include "app/files/SettingsDocument.h"
 #include "app/files/SettingsFileReader.h"
 #include "app/files/SettingsFileSiblings.h"
-#include "state/AtomicFile.h"
+#include "io/AtomicFile.h"
 
 SettingsFile::SettingsFile (const juce::File& settingsFile, const juce::StringPairArray& values, bool mayWrite,
                             int millisecondsBeforeSaving)

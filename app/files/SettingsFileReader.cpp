@@ -1,6 +1,6 @@
 #include "app/files/SettingsFileReader.h"
 
-#include "state/SmallFileReader.h"
+#include "io/SmallFileReader.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "app/files/SettingsRecovery.h"
 
 #include "app/files/SettingsFileSiblings.h"
-#include "state/AtomicFile.h"
+#include "io/AtomicFile.h"
 
 namespace
 {

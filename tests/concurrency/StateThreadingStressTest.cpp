@@ -6,7 +6,7 @@
 // (scripts/test-sanitizers.sh) it proves the state free of data races; in
 // any build it proves nothing deadlocks and the state stays whole.
 
-#include "engine/LoopwrightAudioProcessor.h"
+#include "plugin/LoopwrightAudioProcessor.h"
 #include "state/StateKeys.h"
 #include "tests/support/TemporaryHome.h"
 #include "tools/snapshot/OffscreenDisplay.h"

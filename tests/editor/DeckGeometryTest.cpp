@@ -2,7 +2,7 @@
 // that the editor places them from its own state and parameters.
 
 #include "editor/DeckGeometry.h"
-#include "engine/ParameterIds.h"
+#include "parameters/ParameterIds.h"
 #include "tests/editor/EditorTestFixture.h"
 
 #include <gtest/gtest.h>

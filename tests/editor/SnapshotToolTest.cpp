@@ -3,7 +3,7 @@
 
 #include "tests/editor/EditorTestFixture.h"
 
-#include "engine/ParameterIds.h"
+#include "parameters/ParameterIds.h"
 #include "state/StateKeys.h"
 #include "tests/support/ProgramRun.h"
 #include "tools/snapshot/PanelSnapshot.h"

@@ -56,7 +56,7 @@ juce::AudioBuffer<float> makeSignal (Signal signal, int frames, int channels, do
     return buffer;
 }
 
-// Runs `input` through a fresh processor block by block, in batches or one
+// Runs `input` through a fresh engine block by block, in batches or one
 // frame at a time, with the scenario's settings and deck curves.
 juce::AudioBuffer<float> render (const Scenario& s, const juce::AudioBuffer<float>& input, bool frameByFrame)
 {
@@ -74,20 +74,14 @@ juce::AudioBuffer<float> render (const Scenario& s, const juce::AudioBuffer<floa
             rig.set (s.laterSettings);
 
         const double seconds = start / s.sampleRate;
-        rig.processor.tapeBrakeAmount.store (s.brake (seconds));
-        rig.processor.tapePluckTarget.store (s.pluck (seconds));
+        rig.deck = { s.brake (seconds), s.pluck (seconds) };
 
         juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), output.getNumChannels(), start, count);
 
         if (frameByFrame)
-        {
-            ProcessorInternals::processBlockFrameByFrame (rig.processor, block);
-        }
+            rig.engine.processFrameByFrame (block, rig.parameters, rig.deck);
         else
-        {
-            juce::MidiBuffer midi;
-            rig.processor.processBlock (block, midi);
-        }
+            rig.engine.process (block, rig.parameters, rig.deck);
     }
 
     return output;
@@ -139,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P (
         Scenario { "pluck held from 0.5 s, released at 2.5 s", 48000.0, 2, 512, { { "delay", 0.08f }, { "flutter", 0.8f } }, {},
                    atRest, [] (double time) { return time >= 0.5 && time < 2.5 ? -1.0f : 0.0f; } },
         Scenario { "very short delays, plucked to the record head", 48000.0, 2, 333,
-                   { { "delay", 0.01f }, { "tapeSpeed", 15.0f }, { "wow", 20.0f }, { "rate", 3.0f }, { "feedback", 0.9f } }, {},
+                   { { "delay", 0.01f }, { "tapeSpeed", 15.0f }, { "wow", 20.0f }, { "rate", 2.0f }, { "feedback", 0.9f } }, {},
                    atRest, [] (double time) { return time >= 1.0 ? -1.0f : 0.0f; } },
         Scenario { "short tank at 22.05 kHz", 22050.0, 2, 128,
                    { { "reverbRange", 0.0f }, { "reverbSize", 0.0f }, { "reverbPreDelay", 0.0f }, { "reverbMix", 0.7f },

@@ -1,22 +1,20 @@
-// processBlock never touches the heap, whatever the switches, channel count
-// and block length.
+// The engine's process never touches the heap, whatever the switches,
+// channel count and block length.
 
 #include "EngineTestRig.h"
 #include "tests/support/AllocationGuard.h"
 
 #include <gtest/gtest.h>
 
-TEST (EngineAllocation, NoSwitchCombinationAllocatesInProcessBlock)
+TEST (EngineAllocation, NoSwitchCombinationAllocatesInProcess)
 {
     for (const int channels : { 1, 2 })
     {
         EngineTestRig rig (48000.0, 256);
         rig.set ({ { "delay", 0.05f }, { "wow", 20.0f } }).prepare();
-        rig.processor.tapeBrakeAmount.store (0.5f);
-        rig.processor.tapePluckTarget.store (-1.0f);
+        rig.deck = { 0.5f, -1.0f };
 
         auto input = EngineTestRig::noise (256 * 3 + 17, 0.5f, channels);   // longer than the announced block
-        juce::MidiBuffer midi;
 
         for (int combination = 0; combination < 2 * 3 * 2 * 2 * 2 * 2; ++combination)
         {
@@ -29,7 +27,7 @@ TEST (EngineAllocation, NoSwitchCombinationAllocatesInProcessBlock)
             size_t allocations = 0;
             {
                 AllocationGuard guard;
-                rig.processor.processBlock (buffer, midi);
+                rig.engine.process (buffer, rig.parameters, rig.deck);
                 allocations = guard.allocations() + guard.frees();
             }
 

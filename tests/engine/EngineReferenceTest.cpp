@@ -1,4 +1,4 @@
-// The processor's fused, vectorised frame loop against a plain rendering of
+// The engine's fused, vectorised frame loop against a plain rendering of
 // the same algorithm with the standard library's tanhf and sinf: they may
 // differ only by float rounding, across stereo and mono, block sizes,
 // modulation, brake, pluck, hold and both tank ranges. A loop driven hard
@@ -26,37 +26,6 @@ struct Scenario
     float pluck;
 };
 
-// What the processor reads at the start of a block, from the same raw values.
-EngineParameters parametersOf (const LoopwrightAudioProcessor& processor, float brake, float pluck)
-{
-    const auto raw = [&processor] (const char* id) { return ProcessorTestUtils::parameterValue (processor, id); };
-    EngineParameters p;
-    p.delay = raw ("delay");
-    p.feedback = raw ("feedback");
-    p.mix = raw ("mix");
-    p.tone = raw ("tone");
-    p.drive = raw ("drive");
-    p.wow = raw ("wow");
-    p.rate = raw ("rate");
-    p.flutter = raw ("flutter");
-    p.lfoEnabled = isSwitchOn (raw ("lfoEnabled"));
-    p.lfoTarget = choiceIndex (raw ("lfoTarget"));
-    p.lfoInvert = isSwitchOn (raw ("lfoInvert"));
-    p.tapeSpeed = raw ("tapeSpeed");
-    p.hold = isSwitchOn (raw ("hold"));
-    p.reverbInput = raw ("reverbInput");
-    p.reverbRange = choiceIndex (raw ("reverbRange"));
-    p.reverbSize = raw ("reverbSize");
-    p.reverbDamping = raw ("reverbDamping");
-    p.reverbPreDelay = raw ("reverbPreDelay");
-    p.reverbMix = raw ("reverbMix");
-    p.reverbEnabled = isSwitchOn (raw ("reverbEnabled"));
-    p.reverbLevel = raw ("reverbLevel");
-    p.tapeBrakeAmount = brake;
-    p.tapePluckTarget = pluck;
-    return p;
-}
-
 void PrintTo (const Scenario& s, std::ostream* os)
 {
     *os << s.name;
@@ -70,14 +39,12 @@ TEST_P (EngineMatchesReference, UpToFloatRounding)
     const auto& s = GetParam();
     EngineTestRig rig (s.sampleRate, s.blockSize);
     rig.set (s.settings).prepare();
-    rig.processor.tapeBrakeAmount.store (s.brake);
-    rig.processor.tapePluckTarget.store (s.pluck);
+    rig.deck = { s.brake, s.pluck };
 
-    ReferenceEngine reference (s.sampleRate, parametersOf (rig.processor, 0.0f, 0.0f));
+    ReferenceEngine reference (s.sampleRate, rig.parameters);
 
     const int frames = (int) s.sampleRate;   // one second
     const auto input = EngineTestRig::noise (frames, 0.6f, s.channels, 11);
-    juce::MidiBuffer midi;
     float largestDifference = 0.0f;
 
     for (int start = 0; start < frames; start += s.blockSize)
@@ -94,8 +61,8 @@ TEST_P (EngineMatchesReference, UpToFloatRounding)
             referenceBlock.copyFrom (ch, 0, input, ch, start, count);
         }
 
-        rig.processor.processBlock (engineBlock, midi);
-        reference.process (referenceBlock, parametersOf (rig.processor, s.brake, s.pluck));
+        rig.engine.process (engineBlock, rig.parameters, rig.deck);
+        reference.process (referenceBlock, rig.parameters, rig.deck);
 
         for (int ch = 0; ch < s.channels; ++ch)
             for (int i = 0; i < count; ++i)

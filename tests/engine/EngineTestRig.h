@@ -1,14 +1,17 @@
 #pragma once
 
-#include "engine/LoopwrightAudioProcessor.h"
-#include "tests/support/ProcessorInternals.h"
-#include "tests/support/ProcessorTestUtils.h"
+#include "engine/Engine.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <utility>
 #include <vector>
 
-// A processor with its parameters set before prepareToPlay (so the delay
-// starts settled), driven block by block.
+// An engine with its parameters set before prepare (so the delay starts
+// settled), driven block by block as a host drives the processor. Parameters
+// are set by their IDs, in their own units, and reach the engine exactly as
+// given; the largest peaks of every block processed since prepare are kept.
 class EngineTestRig
 {
 public:
@@ -26,9 +29,11 @@ public:
     {
     }
 
+    // Sets a parameter by its ID; a switch is on at 0.5 or more and a choice
+    // is the value rounded, as the processor reads them.
     EngineTestRig& set (const char* id, float value)
     {
-        ProcessorTestUtils::setParameter (processor, id, value);
+        setParameter (parameters, id, value);
         return *this;
     }
 
@@ -39,16 +44,22 @@ public:
         return *this;
     }
 
-    EngineTestRig& prepare()
+    EngineTestRig& prepare (int channels = Engine::maxChannels)
     {
-        processor.prepareToPlay (sampleRate, blockSize);
+        engine.prepare (sampleRate, blockSize, channels, parameters);
+        peaks = {};
         return *this;
     }
 
-    // Processes `buffer` in place in blocks of the announced size.
+    // Processes `buffer` in place in blocks of the prepared size.
     void process (juce::AudioBuffer<float>& buffer)
     {
-        ProcessorTestUtils::processInBlocks (processor, buffer, blockSize);
+        for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+        {
+            const int count = std::min (blockSize, buffer.getNumSamples() - start);
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, count);
+            peaks.include (engine.process (block, parameters, deck));
+        }
     }
 
     // Processes `frames` frames of silence and returns the output.
@@ -83,7 +94,37 @@ public:
         return buffer;
     }
 
-    LoopwrightAudioProcessor processor;
+    Engine engine;
+    EngineParameters parameters;
+    LiveDeckValues deck;
+    Engine::Peaks peaks;   // the largest of every block since prepare
     double sampleRate;
     int blockSize;
+
+private:
+    static void setParameter (EngineParameters& p, const juce::String& id, float value)
+    {
+        if      (id == "delay")          p.delay = value;
+        else if (id == "feedback")       p.feedback = value;
+        else if (id == "mix")            p.mix = value;
+        else if (id == "tone")           p.tone = value;
+        else if (id == "drive")          p.drive = value;
+        else if (id == "wow")            p.wow = value;
+        else if (id == "rate")           p.rate = value;
+        else if (id == "flutter")        p.flutter = value;
+        else if (id == "lfoEnabled")     p.lfoEnabled = isSwitchOn (value);
+        else if (id == "lfoTarget")      p.lfoTarget = choiceIndex (value);
+        else if (id == "lfoInvert")      p.lfoInvert = isSwitchOn (value);
+        else if (id == "tapeSpeed")      p.tapeSpeed = value;
+        else if (id == "hold")           p.hold = isSwitchOn (value);
+        else if (id == "reverbInput")    p.reverbInput = value;
+        else if (id == "reverbRange")    p.reverbRange = choiceIndex (value);
+        else if (id == "reverbSize")     p.reverbSize = value;
+        else if (id == "reverbDamping")  p.reverbDamping = value;
+        else if (id == "reverbPreDelay") p.reverbPreDelay = value;
+        else if (id == "reverbMix")      p.reverbMix = value;
+        else if (id == "reverbEnabled")  p.reverbEnabled = isSwitchOn (value);
+        else if (id == "reverbLevel")    p.reverbLevel = value;
+        else ADD_FAILURE() << "the engine reads no parameter " << id;
+    }
 };

@@ -10,7 +10,7 @@
 #include <vector>
 
 // A plain, scalar rendering of the signal path used as the yardstick for the
-// processor's fused, vectorised loop: whole-block tape stage, then
+// engine's fused, vectorised loop: whole-block tape stage, then
 // whole-block spring stage, with the standard library's tanhf and sinf,
 // written straight from the algorithm's description.
 class ReferenceEngine
@@ -34,19 +34,19 @@ public:
         ramp.setCurrentAndTargetValue (7.5 * initial.delay / initial.tapeSpeed * sampleRate);
     }
 
-    void process (juce::AudioBuffer<float>& buffer, const EngineParameters& p)
+    void process (juce::AudioBuffer<float>& buffer, const EngineParameters& p, const LiveDeckValues& deck)
     {
         const int channels = std::min (2, buffer.getNumChannels());
-        tapeStage (buffer, channels, p);
+        tapeStage (buffer, channels, p, deck);
         springStage (buffer, channels, p);
     }
 
 private:
     static constexpr float twoPi = 6.2831855f;
 
-    void tapeStage (juce::AudioBuffer<float>& buffer, int channels, const EngineParameters& p)
+    void tapeStage (juce::AudioBuffer<float>& buffer, int channels, const EngineParameters& p, const LiveDeckValues& deck)
     {
-        const float speedRatio = (1.0f - 0.92f * p.tapeBrakeAmount) * (p.tapeSpeed / 7.5f);
+        const float speedRatio = (1.0f - 0.92f * deck.tapeBrakeAmount) * (p.tapeSpeed / 7.5f);
         const double maxDelay = (double) (tapeLength - 3);
         const double d = (double) p.delay / (double) speedRatio * (double) sr;
         ramp.setTargetValue (d < 1.0 ? 1.0 : std::min (maxDelay, d));
@@ -71,9 +71,9 @@ private:
 
         for (int n = 0; n < buffer.getNumSamples(); ++n)
         {
-            if (! (p.tapePluckTarget == 0.0f && pluckPosition == 0.0f && pluckVelocity == 0.0f))
+            if (! (deck.tapePluckTarget == 0.0f && pluckPosition == 0.0f && pluckVelocity == 0.0f))
             {
-                pluckVelocity += ((p.tapePluckTarget - pluckPosition) * 43.9823f * 43.9823f - 14.074336f * pluckVelocity) / sr;
+                pluckVelocity += ((deck.tapePluckTarget - pluckPosition) * 43.9823f * 43.9823f - 14.074336f * pluckVelocity) / sr;
                 pluckPosition = std::clamp (pluckPosition + pluckVelocity / sr, -1.4f, 1.4f);
             }
 

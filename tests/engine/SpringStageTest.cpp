@@ -10,8 +10,6 @@
 
 namespace
 {
-using Internals = ProcessorInternals;
-
 constexpr int preDelayRingAt44k = 11026;
 constexpr int springLengthAt44k = 6175;
 
@@ -33,10 +31,10 @@ void expectIdentical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer
             ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i)) << "channel " << ch << " frame " << i;
 }
 
-float lineMagnitude (const LoopwrightAudioProcessor& processor)
+float lineMagnitude (const Engine& engine)
 {
-    const auto& a = Internals::springLineA (processor);
-    const auto& b = Internals::springLineB (processor);
+    const auto& a = engine.getSpringLineA();
+    const auto& b = engine.getSpringLineB();
     return std::max (a.getMagnitude (0, a.getNumSamples()), b.getMagnitude (0, b.getNumSamples()));
 }
 } // namespace
@@ -205,11 +203,11 @@ TEST (SpringTank, WithPowerOffTheTailKeepsDecayingAndReturnsWhenPoweredOn)
     rig.process (excitation);
 
     rig.set ("reverbEnabled", 0.0f);
-    const float ringingAtSwitchOff = lineMagnitude (rig.processor);
+    const float ringingAtSwitchOff = lineMagnitude (rig.engine);
     const auto whileOff = rig.processSilence (13230);   // longer than a line, so every slot is rewritten
 
     EXPECT_EQ (whileOff.getMagnitude (0, whileOff.getNumSamples()), 0.0f);   // not heard
-    const float ringingBeforeSwitchOn = lineMagnitude (rig.processor);
+    const float ringingBeforeSwitchOn = lineMagnitude (rig.engine);
     EXPECT_GT (ringingBeforeSwitchOn, 1.0e-4f);                              // still there
     EXPECT_LT (ringingBeforeSwitchOn, ringingAtSwitchOff);                   // and decaying
 
@@ -235,7 +233,7 @@ TEST (SpringTank, MixZeroOrPowerOffGivesTheInputBackExactly)
         rig.process (buffer);
 
         expectIdentical (buffer, input);
-        EXPECT_GT (rig.processor.outputLevel.load(), 0.5f);   // the meter still measures it
+        EXPECT_GT (rig.peaks.output, 0.5f);   // the output peak still measures it
     }
 }
 
@@ -272,7 +270,7 @@ TEST (SpringTank, LimitedWhateverTheInputLevel)
     auto buffer = EngineTestRig::noise (44100, 1000.0f);
     rig.process (buffer);
 
-    EXPECT_LE (lineMagnitude (rig.processor), 1.0f);
+    EXPECT_LE (lineMagnitude (rig.engine), 1.0f);
     EXPECT_LE (buffer.getMagnitude (0, buffer.getNumSamples()), 0.72f + 0.52f);
 }
 

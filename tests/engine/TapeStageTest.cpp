@@ -1,4 +1,4 @@
-// The tape stage inside processBlock: echo timing and height, mix, hold,
+// The tape stage inside the engine: echo timing and height, mix, hold,
 // modulation, pluck, brake, delay glides, bad input samples and the
 // precision of the playback position on a long tape.
 
@@ -11,8 +11,6 @@
 
 namespace
 {
-using ProcessorTestUtils::parameterValue;
-using Internals = ProcessorInternals;
 
 // The two output samples an echo of `height` lands on when it comes back
 // `delaySamples` after frame 0, shared by linear interpolation.
@@ -32,8 +30,13 @@ ExpectedEcho expectedEcho (double delaySamples, double height)
 
 double delayInSamples (const EngineTestRig& rig)
 {
-    const float speedRatio = parameterValue (rig.processor, "tapeSpeed") / 7.5f;
-    return (double) parameterValue (rig.processor, "delay") / (double) speedRatio * rig.sampleRate;
+    const float speedRatio = rig.parameters.tapeSpeed / 7.5f;
+    return (double) rig.parameters.delay / (double) speedRatio * rig.sampleRate;
+}
+
+const TapeStage::PlayheadMotion& playhead (const EngineTestRig& rig)
+{
+    return rig.engine.getLoopState().playhead;
 }
 
 // Runs silence through the rig without holding it all in memory.
@@ -76,7 +79,7 @@ TEST_P (TapeImpulse, ComesBackOnceAtTheDelayWithTheSaturatedHeight)
     EngineTestRig rig (c.sampleRate, c.blockSize);
     rig.set (EngineTestRig::plainTape()).set ("delay", c.delay).set ("tapeSpeed", c.tapeSpeed).set ("mix", c.mix).prepare();
 
-    const float mix = parameterValue (rig.processor, "mix");
+    const float mix = rig.parameters.mix;
     const double echoHeight = std::tanh ((double) c.height) / std::tanh (1.0) * mix;
     const auto echo = expectedEcho (delayInSamples (rig), echoHeight);
 
@@ -153,9 +156,11 @@ TEST_P (TapeToneTrip, EachTripDarkensThroughTheToneFilterAndScalesBySmallSignalG
     auto buffer = EngineTestRig::impulse (secondRepeat + 400, 1.0e-3f);
     rig.process (buffer);
 
-    // The first repeat is heard before the filter: two samples, no tail.
+    // The first repeat is heard before the filter: two samples, no tail up
+    // to where the second can begin (the first's first sample, once more
+    // round the loop).
     EXPECT_NE (buffer.getSample (0, firstRepeat), 0.0f);
-    EXPECT_EQ (buffer.getMagnitude (0, firstRepeat + 2, secondRepeat - firstRepeat - 2), 0.0f);
+    EXPECT_EQ (buffer.getMagnitude (0, firstRepeat + 2, firstRepeat - 2), 0.0f);
 
     // The second decays sample by sample with the one-pole's pole.
     const double pole = std::exp (-6.2831855 * c.cutoffHz / 44100.0);
@@ -187,7 +192,7 @@ TEST (TapeLoop, MixZeroPassesTheInputExactlyAndStillRecords)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
             ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i));
 
-    const auto& tape = Internals::delayBuffer (rig.processor);
+    const auto& tape = rig.engine.getDelayBuffer();
     EXPECT_GT (tape.getMagnitude (0, 0, 20000), 0.5f);
 }
 
@@ -208,13 +213,13 @@ TEST (TapeLoop, SilenceStaysExactlySilentWithEverythingOn)
 {
     EngineTestRig rig;
     rig.set ({ { "delay", 0.05f }, { "wow", 20.0f }, { "flutter", 1.0f }, { "drive", 1.0f } }).prepare();
-    rig.processor.tapePluckTarget.store (1.0f);
+    rig.deck.tapePluckTarget = 1.0f;
 
     const auto buffer = rig.processSilence (44100);
 
     EXPECT_EQ (buffer.getMagnitude (0, buffer.getNumSamples()), 0.0f);
-    EXPECT_EQ (rig.processor.inputLevel.load(), 0.0f);
-    EXPECT_EQ (rig.processor.outputLevel.load(), 0.0f);
+    EXPECT_EQ (rig.peaks.input, 0.0f);
+    EXPECT_EQ (rig.peaks.output, 0.0f);
 }
 
 TEST (TapeLoop, HoldSustainsTheLoopAndKeepsNewInputOffTheTape)
@@ -259,17 +264,17 @@ TEST (TapeLoop, ReelLfoPhaseRunsOnWhileTheLfoIsOff)
     rig.set ("lfoEnabled", 0.0f).prepare();
     rig.processSilence (44100);
 
-    EXPECT_NEAR (Internals::reelLfoPhase (rig.processor), 0.22f, 1.0e-3f);   // one second at 0.22 Hz
-    EXPECT_NEAR (Internals::wowPhase (rig.processor), 0.18f, 1.0e-3f);
+    EXPECT_NEAR (playhead (rig).lfoPhase, 0.22f, 1.0e-3f);   // one second at 0.22 Hz
+    EXPECT_NEAR (playhead (rig).wowPhase, 0.18f, 1.0e-3f);
 }
 
 TEST (TapeLoop, PluckedSpanShiftsTheEchoByEighteenMillisecondsPerUnit)
 {
     EngineTestRig rig;
     rig.set (EngineTestRig::plainTape()).set ({ { "delay", 0.1f }, { "mix", 1.0f } }).prepare();
-    rig.processor.tapePluckTarget.store (1.0f);
+    rig.deck.tapePluckTarget = 1.0f;
     runSilence (rig, 2.5);
-    ASSERT_NEAR (Internals::tapePluckPosition (rig.processor), 1.0f, 1.0e-5f);
+    ASSERT_NEAR (playhead (rig).pluckPosition, 1.0f, 1.0e-5f);
 
     const auto echo = expectedEcho (delayInSamples (rig) + 0.018 * 44100.0, 1.0);
     auto buffer = EngineTestRig::impulse (echo.first + 10, 1.0f);
@@ -283,10 +288,10 @@ TEST (TapeLoop, FullBrakeGlidesTheDelayToFiftySecondsInEightyMilliseconds)
 {
     EngineTestRig rig (48000.0, 480);
     rig.prepare();
-    rig.processor.tapeBrakeAmount.store (1.0f);
+    rig.deck.tapeBrakeAmount = 1.0f;
 
     rig.processSilence (480);
-    const auto& ramp = Internals::delaySamplesSmoothed (rig.processor);
+    const auto& ramp = playhead (rig).delay;
     EXPECT_NEAR (ramp.getTargetValue() / 48000.0, 50.0, 1.0e-4);
     EXPECT_TRUE (ramp.isSmoothing());
 
@@ -295,8 +300,8 @@ TEST (TapeLoop, FullBrakeGlidesTheDelayToFiftySecondsInEightyMilliseconds)
     EXPECT_EQ (ramp.getCurrentValue(), ramp.getTargetValue());
 }
 
-// Any writer can store into the live deck atomics; the engine holds the brake
-// to 0..1 and the pluck to -1..1, and a NaN reads as rest. Unclamped, a brake
+// Any writer can store into the processor's live deck atomics; the engine
+// holds the brake to 0..1 and the pluck to -1..1, and a NaN reads as rest. Unclamped, a brake
 // of 2 would turn the tape backwards and a NaN would poison it for good.
 TEST (TapeLoop, LiveDeckValuesOutsideTheirRangeAreHeldToIt)
 {
@@ -317,12 +322,11 @@ TEST (TapeLoop, LiveDeckValuesOutsideTheirRangeAreHeldToIt)
         SCOPED_TRACE (testing::Message() << "brake " << c.brake << ", pluck " << c.pluck);
         EngineTestRig rig (48000.0, 480);
         rig.prepare();
-        rig.processor.tapeBrakeAmount.store (c.brake);
-        rig.processor.tapePluckTarget.store (c.pluck);
+        rig.deck = { c.brake, c.pluck };
 
         const auto output = rig.processSilence (48000 * 3);
-        EXPECT_NEAR (Internals::delaySamplesSmoothed (rig.processor).getTargetValue() / 48000.0, c.delaySeconds, 1.0e-3);
-        EXPECT_NEAR (Internals::tapePluckPosition (rig.processor), c.pluckPosition, 1.0e-4f);
+        EXPECT_NEAR (playhead (rig).delay.getTargetValue() / 48000.0, c.delaySeconds, 1.0e-3);
+        EXPECT_NEAR (playhead (rig).pluckPosition, c.pluckPosition, 1.0e-4f);
         EXPECT_TRUE (std::isfinite (output.getMagnitude (0, output.getNumSamples())));
     }
 }
@@ -331,7 +335,7 @@ TEST (TapeLoop, ANewDelayMidGlideRestartsAFullGlideFromWhereTheDelayIs)
 {
     EngineTestRig rig (44100.0, 441);
     rig.set ("delay", 1.0f).prepare();
-    const auto& ramp = Internals::delaySamplesSmoothed (rig.processor);
+    const auto& ramp = playhead (rig).delay;
     const double start = ramp.getCurrentValue();
 
     rig.set ("delay", 2.0f);
@@ -378,8 +382,8 @@ TEST (TapeLoop, NonFiniteInputSamplesAreTreatedAsSilence)
             for (int i = 0; i < withBad.getNumSamples(); ++i)
                 ASSERT_EQ (withBad.getSample (ch, i), withZero.getSample (ch, i)) << value << " channel " << ch << " frame " << i;
 
-        EXPECT_EQ (poisoned.processor.inputLevel.load(), clean.processor.inputLevel.load());
-        EXPECT_EQ (poisoned.processor.outputLevel.load(), clean.processor.outputLevel.load());
+        EXPECT_EQ (poisoned.peaks.input, clean.peaks.input);
+        EXPECT_EQ (poisoned.peaks.output, clean.peaks.output);
     }
 }
 
@@ -427,7 +431,7 @@ TEST_P (TapePositionPrecision, EchoKeepsItsFractionalDelay)
     rig.prepare();
 
     runSilence (rig, c.silenceSeconds);
-    ASSERT_GT (Internals::delayWritePosition (rig.processor), c.silenceSeconds > 0 ? 2097152 : -1);
+    ASSERT_GT (rig.engine.getLoopState().tapeWrite, c.silenceSeconds > 0 ? 2097152 : -1);
 
     const auto echo = expectedEcho (delay, std::tanh (1.0f) * (1.0f / std::tanh (1.0f)));
     auto buffer = EngineTestRig::impulse (echo.first + 2, 1.0f);

@@ -15,9 +15,9 @@ namespace
 {
 constexpr int tapeLengthAt44k = 5292004;   // 120 s at 44.1 kHz plus 4
 
-TapeStage::BlockSettings settingsFor (const EngineParameters& p, double sampleRate = 44100.0)
+TapeStage::BlockSettings settingsFor (const EngineParameters& p, const LiveDeckValues& deck = {}, double sampleRate = 44100.0)
 {
-    return TapeStage::makeBlockSettings (p, sampleRate, juce::roundToInt (120.0 * sampleRate) + 4);
+    return TapeStage::makeBlockSettings (p, deck, sampleRate, juce::roundToInt (120.0 * sampleRate) + 4);
 }
 } // namespace
 
@@ -56,8 +56,7 @@ TEST (TapeStageSettings, TapeSpeedAndBrakeScaleDelayModulationAndTone)
     {
         EngineParameters p;   // defaults: 4 s, 3 ms wow at 0.18 Hz, 6.5 kHz tone
         p.tapeSpeed = c.tapeSpeed;
-        p.tapeBrakeAmount = c.brake;
-        const auto block = settingsFor (p);
+        const auto block = settingsFor (p, { c.brake, 0.0f });
 
         EXPECT_NEAR (block.speedRatio, c.speedRatio, 1.0e-6f);
         EXPECT_NEAR (block.delayTarget, 4.0 / c.speedRatio * 44100.0, 4.0 / c.speedRatio * 44100.0 * 1.0e-6);
@@ -73,8 +72,7 @@ TEST (TapeStageSettings, TapeSpeedAndBrakeScaleDelayModulationAndTone)
 TEST (TapeStageSettings, FullBrakeTurnsTheDefaultFourSecondsIntoFifty)
 {
     EngineParameters p;
-    p.tapeBrakeAmount = 1.0f;
-    EXPECT_NEAR (settingsFor (p).delayTarget / 44100.0, 50.0, 1.0e-4);
+    EXPECT_NEAR (settingsFor (p, { 1.0f, 0.0f }).delayTarget / 44100.0, 50.0, 1.0e-4);
 }
 
 TEST (TapeStageSettings, ToneCutoffStopsBelowNyquist)
@@ -117,13 +115,13 @@ TEST (TapeStageSettings, DelayIsHeldBetweenOneSampleAndTheEndOfTheTape)
         EngineParameters p;
         p.delay = c.delay;
         p.tapeSpeed = c.tapeSpeed;
-        const auto block = TapeStage::makeBlockSettings (p, 44100.0, tapeLengthAt44k);
+        const auto block = TapeStage::makeBlockSettings (p, {}, 44100.0, tapeLengthAt44k);
         EXPECT_EQ (block.maxDelay, 5292001.0);
         EXPECT_NEAR (block.delayTarget, c.expected, 1.0e-4) << c.delay << " s at " << c.tapeSpeed;
     }
 
     EngineParameters p;
-    auto block = TapeStage::makeBlockSettings (p, 44100.0, tapeLengthAt44k);
+    auto block = TapeStage::makeBlockSettings (p, {}, 44100.0, tapeLengthAt44k);
     block.wowDepth = 1000.0f;
     block.lfoDepth = 0.0f;
     EXPECT_EQ (TapeStage::modulatedDelay (block, 5292001.0, 1.0f, 0.0f, 0.0f), 5292001.0);

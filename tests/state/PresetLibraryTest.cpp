@@ -2,7 +2,7 @@
 // the legacy copy, and loading and saving patch files. Every test runs on a
 // temporary home folder.
 
-#include "engine/LoopwrightAudioProcessor.h"
+#include "plugin/LoopwrightAudioProcessor.h"
 #include "state/PresetFiles.h"
 #include "state/StateKeys.h"
 #include "../support/AddressSpaceLimit.h"
@@ -430,14 +430,14 @@ TEST_F (PresetLibraryTest, RootTagIsMatchedWithoutRegardToCase)
 
 TEST_F (PresetLibraryTest, FilesThatAreNotPatchesLeaveTheStateAlone)
 {
-    struct Case { const char* what; const char* fileName; const char* text; };
+    struct Case { const char* what; const char* fileName; const char* text; const char* reason; };
     const Case cases[] = {
-        { "empty file",       "Empty.lwtp",   "" },
-        { "plain text",       "Text.lwtp",    "delay=3" },
-        { "broken XML",       "Broken.lwtp",  "<PARAMETERS><PARAM id=\"delay\" value=\"3\"></PARAMETERS>" },
-        { "foreign document", "Foreign.lwtp", "<SETTINGS><PARAM id=\"delay\" value=\"3\"/></SETTINGS>" },
-        { "missing file",     "Missing.lwtp", nullptr },
-        { "folder",           "Folder.lwtp",  nullptr },
+        { "empty file",       "Empty.lwtp",   "",        "not a readable patch: " },
+        { "plain text",       "Text.lwtp",    "delay=3", "not a readable patch: " },
+        { "broken XML",       "Broken.lwtp",  "<PARAMETERS><PARAM id=\"delay\" value=\"3\"></PARAMETERS>", "not a readable patch: " },
+        { "foreign document", "Foreign.lwtp", "<SETTINGS><PARAM id=\"delay\" value=\"3\"/></SETTINGS>", "not a readable patch: " },
+        { "missing file",     "Missing.lwtp", nullptr,   "patch not found: " },
+        { "folder",           "Folder.lwtp",  nullptr,   "patch is not a regular file: " },
     };
 
     processor.parameters.state.setProperty (StateKeys::presetName, "Current", nullptr);
@@ -452,7 +452,9 @@ TEST_F (PresetLibraryTest, FilesThatAreNotPatchesLeaveTheStateAlone)
         if (c.text != nullptr)
             writeText (file, c.text);
 
-        EXPECT_FALSE (processor.loadPresetFile (file));
+        const auto result = processor.loadPresetFile (file);
+        EXPECT_FALSE (result);
+        EXPECT_EQ (result.getErrorMessage(), c.reason + file.getFullPathName());
         EXPECT_EQ (processor.getCurrentPresetName(), "Current");
         EXPECT_NEAR (parameter ("delay"), 7.0f, 1.0e-4f);
     }
@@ -520,7 +522,7 @@ TEST_P (SaveNaming, WritesADirectChildOfThePatchFolderOrReportsAMissingName)
         const auto file = presetFile (c.savedName);
         EXPECT_EQ (allFilesBelow (home.path()), Names { file.getRelativePathFrom (home.path()).toStdString() });
         EXPECT_EQ (processor.getCurrentPresetName(), c.savedName);
-        EXPECT_EQ (PresetFiles::read (file).getProperty (StateKeys::presetName).toString(), c.savedName);
+        EXPECT_EQ (PresetFiles::read (file).state.getProperty (StateKeys::presetName).toString(), c.savedName);
         const auto xml = juce::XmlDocument::parse (file);
         ASSERT_NE (xml, nullptr);
         EXPECT_EQ (xml->getStringAttribute (StateKeys::presetName), c.savedName);

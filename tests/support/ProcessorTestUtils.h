@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/LoopwrightAudioProcessor.h"
+#include "plugin/LoopwrightAudioProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

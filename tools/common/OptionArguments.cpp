@@ -1,6 +1,6 @@
 #include "tools/common/OptionArguments.h"
 
-#include "state/Utf8Text.h"
+#include "io/Utf8Text.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/LoopwrightAudioProcessor.h"
+#include "plugin/LoopwrightAudioProcessor.h"
 
 // Lists every parameter ID with its range and default in its own units,
 // for the tools' --help text.

@@ -1,6 +1,8 @@
 #include "tools/common/SharedOptionParser.h"
 #include "tools/common/OptionArguments.h"
 
+#include "state/PresetFiles.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -89,8 +91,8 @@ bool parseNumber (const juce::String& text, double& result)
 
 juce::String helpText()
 {
-    return "  --state FILE        start from a saved state (the file \"Save current state...\" writes)\n"
-           "  --patch NAME|FILE   load a patch: a .lwtp file, or the name of a patch in the patch\n"
+    return juce::String ("  --state FILE        start from a saved state (the file \"Save current state...\" writes)\n")
+           + "  --patch NAME|FILE   load a patch: a " + PresetFiles::extension + " file, or the name of a patch in the patch\n"
            "                      folder (e.g. \"06 - Infinite Orchard\"); factory patches are\n"
            "                      written there first when missing\n"
            "  --set ID=VALUE      set one parameter by its ID in its own units: seconds, Hz, ms,\n"

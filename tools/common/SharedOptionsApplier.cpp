@@ -1,8 +1,6 @@
 #include "tools/common/SharedOptionsApplier.h"
 
-#include "state/SmallFileReader.h"
-#include "state/StateBlob.h"
-#include "state/StateXmlParser.h"
+#include "state/PresetFiles.h"
 
 #include <cmath>
 
@@ -44,33 +42,6 @@ juce::Result checkSettingValue (const juce::RangedAudioParameter& parameter, con
 
     return juce::Result::ok();
 }
-
-// Why a state or patch file given on the command line cannot be used, in
-// one line; `what` names it ("state file", "patch").
-juce::String describeReadFailure (const juce::String& what, SmallFileReader::Outcome outcome, const juce::File& file)
-{
-    using Outcome = SmallFileReader::Outcome;
-    const auto path = file.getFullPathName();
-
-    switch (outcome)
-    {
-        case Outcome::missing:        return what + " not found: " + path;
-        case Outcome::notRegularFile: return what + " is not a regular file: " + path;
-        case Outcome::tooLarge:       return what + " is larger than a saved document can be ("
-                                             + juce::String (StateXmlParser::maximumDocumentBytes >> 20) + " MiB): " + path;
-        case Outcome::read:
-        case Outcome::unreadable:     break;
-    }
-
-    return "cannot read " + what + ": " + path;
-}
-
-juce::Result readDocumentFile (const juce::String& what, const juce::File& file, juce::MemoryBlock& data)
-{
-    const auto outcome = SmallFileReader::read (file, StateXmlParser::maximumDocumentBytes, data);
-    return outcome == SmallFileReader::Outcome::read ? juce::Result::ok()
-                                                     : fail (describeReadFailure (what, outcome, file));
-}
 } // namespace
 
 namespace SharedOptionsApplier
@@ -82,23 +53,14 @@ juce::File fileFromArgument (const juce::String& path)
 
 juce::Result loadStateFile (LoopwrightAudioProcessor& processor, const juce::File& file)
 {
-    juce::MemoryBlock blob;
-
-    if (const auto read = readDocumentFile ("state file", file, blob); read.failed())
-        return read;
-
-    if (! StateBlob::read (blob.getData(), blob.getSize()).isValid())
-        return fail ("not a saved state: " + file.getFullPathName());
-
-    processor.setStateInformation (blob.getData(), (int) blob.getSize());
-    return juce::Result::ok();
+    return processor.loadStateFile (file);
 }
 
 juce::File resolvePatchFile (LoopwrightAudioProcessor& processor, const juce::String& pathOrName)
 {
     const auto asPath = fileFromArgument (pathOrName);
     const bool looksLikePath = pathOrName.containsChar ('/') || pathOrName.containsChar ('\\')
-                               || pathOrName.endsWithIgnoreCase (".lwtp") || asPath.existsAsFile();
+                               || PresetFiles::hasPatchExtension (pathOrName) || asPath.existsAsFile();
 
     if (looksLikePath)
         return asPath;
@@ -117,15 +79,7 @@ juce::Result loadPatch (LoopwrightAudioProcessor& processor, const juce::String&
         return fail ("patch not found: " + pathOrName + " (no patch of that name in "
                      + processor.getPresetDirectory().getFullPathName() + ")");
 
-    juce::MemoryBlock contents;
-
-    if (const auto read = readDocumentFile ("patch", file, contents); read.failed())
-        return read;
-
-    if (! processor.loadPresetFile (file))
-        return fail ("not a readable patch: " + file.getFullPathName());
-
-    return juce::Result::ok();
+    return processor.loadPresetFile (file);
 }
 
 juce::Result applySetting (LoopwrightAudioProcessor& processor, const ParameterSetting& setting)

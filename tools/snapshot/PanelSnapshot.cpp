@@ -3,7 +3,7 @@
 #include "editor/DeckGestureLaws.h"
 #include "editor/DeckHitTest.h"
 #include "editor/LoopwrightAudioProcessorEditor.h"
-#include "state/AtomicFile.h"
+#include "io/AtomicFile.h"
 #include "tools/common/SharedOptionsApplier.h"
 #include "tools/snapshot/EditorMouse.h"
 

@@ -1,7 +1,7 @@
 // Numbers and switches read out of stored text: the framework's meaning for
 // every ordinary text, and no undefined behaviour for hostile ones.
 
-#include "state/NumberText.h"
+#include "io/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "state/NumberText.h"
+#include "io/NumberText.h"
 
 #include <cctype>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "state/Utf8Text.h"
+#include "io/Utf8Text.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The state blob: what the host stores and hands back, and every way a bad
 // blob is refused without touching the current state.
 
-#include "engine/LoopwrightAudioProcessor.h"
+#include "plugin/LoopwrightAudioProcessor.h"
 #include "state/StateKeys.h"
 #include "../support/ProcessorTestUtils.h"
 

@@ -1,6 +1,6 @@
 // UTF-8 checked before the framework makes a string of it.
 
-#include "state/Utf8Text.h"
+#include "io/Utf8Text.h"
 
 #include <gtest/gtest.h>
 

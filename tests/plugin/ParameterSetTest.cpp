@@ -1,7 +1,7 @@
 // The 22 host parameters: order, identity, ranges, defaults and the text
 // shown and typed for each.
 
-#include "engine/LoopwrightAudioProcessor.h"
+#include "plugin/LoopwrightAudioProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,8 @@
 // Lifecycle, buses, meters and real-time safety of the processor shell.
 
-#include "engine/LoopwrightAudioProcessor.h"
+#include "plugin/LoopwrightAudioProcessor.h"
 #include "../support/AddressSpaceLimit.h"
 #include "../support/AllocationGuard.h"
-#include "../support/ProcessorInternals.h"
 #include "../support/ProcessorTestUtils.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +55,6 @@ TEST (ProcessorShellTest, UnpreparedOrReleasedProcessorPassesAudioThrough)
     processor.prepareToPlay (44100.0, 256);
     processor.releaseResources();
     EXPECT_FALSE (processor.isPrepared());
-    EXPECT_EQ (ProcessorInternals::delayBuffer (processor).getNumSamples(), 0);
 
     buffer = input;
     processor.processBlock (buffer, midi);
@@ -79,36 +77,31 @@ TEST (ProcessorShellTest, ZeroChannelBlockIsIgnored)
     EXPECT_EQ (processor.inputLevel.load(), 0.0f);
 }
 
-TEST (ProcessorShellTest, BufferSizesFollowTheSampleRate)
+TEST (ProcessorShellTest, PrepareStartsFromSilenceWithMetersAndDeckValuesAtRest)
 {
     LoopwrightAudioProcessor processor;
-    processor.prepareToPlay (44100.0, 300);
-
-    EXPECT_EQ (ProcessorInternals::delayBufferLength (processor), 5292004);
-    EXPECT_EQ (ProcessorInternals::delayBuffer (processor).getNumSamples(), 5292004);
-    EXPECT_EQ (ProcessorInternals::preDelayBuffer (processor).getNumSamples(), 11026);
-    EXPECT_EQ (ProcessorInternals::springLineA (processor).getNumSamples(), 6175);
-    EXPECT_EQ (ProcessorInternals::springLineB (processor).getNumSamples(), 6175);
-    EXPECT_EQ (ProcessorInternals::tankBuffer (processor).getNumSamples(), 300);
-
-    for (const auto* buffer : { &ProcessorInternals::delayBuffer (processor), &ProcessorInternals::preDelayBuffer (processor),
-                                &ProcessorInternals::tankBuffer (processor), &ProcessorInternals::springLineA (processor),
-                                &ProcessorInternals::springLineB (processor) })
-        EXPECT_EQ (buffer->getNumChannels(), 2);
-}
-
-TEST (ProcessorShellTest, RepeatedPrepareKeepsAllocationsButStartsFromSilence)
-{
-    LoopwrightAudioProcessor processor;
+    setParameter (processor, "delay", 0.05f);
     processor.prepareToPlay (48000.0, 512);
-    const float* tapeBefore = ProcessorInternals::delayBuffer (processor).getReadPointer (0);
 
-    ProcessorInternals::dirtyEverything (processor, 0.25f);
-    ASSERT_FALSE (ProcessorInternals::isAtRest (processor));
+    auto loud = makeNoise (2, 4096);
+    processInBlocks (processor, loud, 512);
+    processor.tapeBrakeAmount = 0.7f;
+    processor.tapePluckTarget = -0.4f;
+    ASSERT_GT (processor.inputLevel.load(), 0.0f);
+    ASSERT_GT (processor.outputLevel.load(), 0.0f);
 
     processor.prepareToPlay (48000.0, 512);
-    EXPECT_EQ (ProcessorInternals::delayBuffer (processor).getReadPointer (0), tapeBefore);
-    EXPECT_TRUE (ProcessorInternals::isAtRest (processor));
+    EXPECT_EQ (processor.inputLevel.load(), 0.0f);
+    EXPECT_EQ (processor.outputLevel.load(), 0.0f);
+    EXPECT_EQ (processor.tapeBrakeAmount.load(), 0.0f);
+    EXPECT_EQ (processor.tapePluckTarget.load(), 0.0f);
+
+    // Silence in gives silence out: nothing of the noise is left on the tape
+    // or in the tank.
+    juce::AudioBuffer<float> silence (2, 48000);
+    silence.clear();
+    processInBlocks (processor, silence, 512);
+    EXPECT_EQ (silence.getMagnitude (0, silence.getNumSamples()), 0.0f);
 }
 
 TEST (ProcessorShellTest, BusLayouts)
@@ -237,7 +230,6 @@ namespace
 void expectPassingAudioThrough (LoopwrightAudioProcessor& processor)
 {
     EXPECT_FALSE (processor.isPrepared());
-    EXPECT_EQ (ProcessorInternals::delayBuffer (processor).getNumSamples(), 0);
 
     const auto input = makeNoise (2, 256);
     auto buffer = input;
@@ -265,7 +257,6 @@ TEST (ProcessorShellTest, FailedPrepareLeavesTheProcessorPassingAudioThrough)
 
     processor.prepareToPlay (96000.0, 256);
     EXPECT_TRUE (processor.isPrepared());
-    EXPECT_EQ (ProcessorInternals::delayBufferLength (processor), 96000 * 120 + 4);
 }
 
 TEST (ProcessorShellTest, RatesTheTapeCannotBeBuiltForPrepareNothing)
@@ -288,15 +279,12 @@ TEST (ProcessorShellTest, RatesTheTapeCannotBeBuiltForPrepareNothing)
 
 TEST (ProcessorShellTest, TheLowestAndHighestRatesPlay)
 {
-    const struct { double rate; int tapeLength; } cases[] = { { 1000.0, 120004 }, { 768000.0, 92160004 } };
-
-    for (const auto& c : cases)
+    for (const double rate : { 1000.0, 768000.0 })
     {
-        SCOPED_TRACE (c.rate);
+        SCOPED_TRACE (rate);
         LoopwrightAudioProcessor processor;
-        processor.prepareToPlay (c.rate, 512);
+        processor.prepareToPlay (rate, 512);
         ASSERT_TRUE (processor.isPrepared());
-        EXPECT_EQ (ProcessorInternals::delayBufferLength (processor), c.tapeLength);
 
         auto audio = makeNoise (2, 4096);
         processInBlocks (processor, audio, 512);
@@ -307,16 +295,6 @@ TEST (ProcessorShellTest, TheLowestAndHighestRatesPlay)
 
         EXPECT_GT (processor.outputLevel.load(), 0.0f);
     }
-}
-
-TEST (ProcessorShellTest, AnAbsurdBlockSizeGetsAScratchBufferOfTheLargestBlock)
-{
-    // 2^31 - 1 frames would have overflowed the buffer's size; the blocks
-    // such a host sends are processed in pieces instead.
-    LoopwrightAudioProcessor processor;
-    processor.prepareToPlay (48000.0, std::numeric_limits<int>::max());
-    ASSERT_TRUE (processor.isPrepared());
-    EXPECT_EQ (ProcessorInternals::tankBuffer (processor).getNumSamples(), 1 << 20);
 }
 
 TEST (ProcessorShellTest, ParameterValuesThatAreNotFinitePlayAsTheirDefaults)

@@ -1,6 +1,6 @@
-#include "engine/ParameterText.h"
+#include "plugin/ParameterText.h"
 
-#include "state/NumberText.h"
+#include "io/NumberText.h"
 
 #include <cmath>
 #include <iomanip>

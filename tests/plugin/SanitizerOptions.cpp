@@ -1,4 +1,4 @@
-// Sanitizer settings of the engine tests (scripts/test-sanitizers.sh).
+// Sanitizer settings of the plug-in shell tests (scripts/test-sanitizers.sh).
 //
 // FailedPrepareLeavesTheProcessorPassingAudioThrough caps the address space
 // so that prepareToPlay runs out of memory for real. Without a sanitizer the

@@ -1,4 +1,4 @@
-#include "state/SmallFileReader.h"
+#include "io/SmallFileReader.h"
 
 #include <cerrno>
 #include <fcntl.h>

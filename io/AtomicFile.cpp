@@ -1,4 +1,4 @@
-#include "state/AtomicFile.h"
+#include "io/AtomicFile.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,8 @@
-#include "engine/LoopwrightAudioProcessor.h"
-#include "engine/ParameterIds.h"
-#include "engine/ParameterText.h"
+#include "plugin/LoopwrightAudioProcessor.h"
+#include "plugin/ParameterText.h"
+
+#include "parameters/ParameterDefaults.h"
+#include "parameters/ParameterIds.h"
 
 #include <cmath>
 
@@ -66,39 +68,40 @@ std::unique_ptr<juce::RangedAudioParameter> choiceParameter (const char* id, con
 juce::AudioProcessorValueTreeState::ParameterLayout LoopwrightAudioProcessor::createParameterLayout()
 {
     namespace id = ParameterIds;
+    namespace defaults = ParameterDefaults;
     namespace text = ParameterText;
 
     std::vector<std::unique_ptr<juce::RangedAudioParameter>> list;
 
     list.push_back (floatParameter (id::delay, "Delay Time", range (0.01f, 120.0f, skewForCentre (0.01f, 120.0f, 1.0f)),
-                                    4.0f, toText (text::delayToText), fromText (text::delayFromText)));
-    list.push_back (floatParameter (id::feedback, "Feedback", range (0.0f, 0.985f), 0.72f,
+                                    defaults::delay, toText (text::delayToText), fromText (text::delayFromText)));
+    list.push_back (floatParameter (id::feedback, "Feedback", range (0.0f, 0.985f), defaults::feedback,
                                     toText (text::feedbackToText), fromText (text::percentFromText)));
-    list.push_back (percentParameter (id::mix, "Mix", 0.5f));
+    list.push_back (percentParameter (id::mix, "Mix", defaults::mix));
     list.push_back (floatParameter (id::tone, "Tape Tone", range (600.0f, 20000.0f, skewForCentre (600.0f, 20000.0f, 5000.0f)),
-                                    6500.0f, toText (text::toneToText), fromText (text::toneFromText)));
-    list.push_back (percentParameter (id::drive, "Tape Drive", 0.2f));
-    list.push_back (floatParameter (id::wow, "Wow Depth", range (0.0f, 20.0f), 3.0f,
+                                    defaults::tone, toText (text::toneToText), fromText (text::toneFromText)));
+    list.push_back (percentParameter (id::drive, "Tape Drive", defaults::drive));
+    list.push_back (floatParameter (id::wow, "Wow Depth", range (0.0f, 20.0f), defaults::wow,
                                     toText (text::wowToText), fromText (text::plainNumber)));
-    list.push_back (floatParameter (id::rate, "Wow Rate", range (0.03f, 2.0f, 0.35f), 0.18f,
+    list.push_back (floatParameter (id::rate, "Wow Rate", range (0.03f, 2.0f, 0.35f), defaults::rate,
                                     toText (text::rateToText), fromText (text::plainNumber)));
-    list.push_back (percentParameter (id::flutter, "Reel LFO Travel", 0.15f));
-    list.push_back (boolParameter (id::lfoEnabled, "Reel LFO On", true));
-    list.push_back (choiceParameter (id::lfoTarget, "Reel LFO Assignment", { "Left", "Both", "Right" }, 1));
-    list.push_back (boolParameter (id::lfoInvert, "Invert Reel LFO", false));
+    list.push_back (percentParameter (id::flutter, "Reel LFO Travel", defaults::flutter));
+    list.push_back (boolParameter (id::lfoEnabled, "Reel LFO On", defaults::lfoEnabled));
+    list.push_back (choiceParameter (id::lfoTarget, "Reel LFO Assignment", { "Left", "Both", "Right" }, defaults::lfoTarget));
+    list.push_back (boolParameter (id::lfoInvert, "Invert Reel LFO", defaults::lfoInvert));
     list.push_back (floatParameter (id::tapeSpeed, "Tape Speed", range (3.75f, 15.0f, skewForCentre (3.75f, 15.0f, 7.5f)),
-                                    7.5f, toText (text::tapeSpeedToText), fromText (text::plainNumber)));
-    list.push_back (boolParameter (id::hold, "Hold", false));
-    list.push_back (choiceParameter (id::delayMode, "Delay Range", { "Short", "Long" }, 1));
-    list.push_back (percentParameter (id::reverbInput, "Spring Excitation", 0.65f));
-    list.push_back (choiceParameter (id::reverbRange, "Spring Tank Range", { "Short", "Long" }, 1));
-    list.push_back (percentParameter (id::reverbSize, "Spring Tank Size", 0.45f));
-    list.push_back (percentParameter (id::reverbDamping, "Spring Damping", 0.5f));
-    list.push_back (floatParameter (id::reverbPreDelay, "Reverb Pre-Delay", range (0.0f, 250.0f), 25.0f,
+                                    defaults::tapeSpeed, toText (text::tapeSpeedToText), fromText (text::plainNumber)));
+    list.push_back (boolParameter (id::hold, "Hold", defaults::hold));
+    list.push_back (choiceParameter (id::delayMode, "Delay Range", { "Short", "Long" }, defaults::delayMode));
+    list.push_back (percentParameter (id::reverbInput, "Spring Excitation", defaults::reverbInput));
+    list.push_back (choiceParameter (id::reverbRange, "Spring Tank Range", { "Short", "Long" }, defaults::reverbRange));
+    list.push_back (percentParameter (id::reverbSize, "Spring Tank Size", defaults::reverbSize));
+    list.push_back (percentParameter (id::reverbDamping, "Spring Damping", defaults::reverbDamping));
+    list.push_back (floatParameter (id::reverbPreDelay, "Reverb Pre-Delay", range (0.0f, 250.0f), defaults::reverbPreDelay,
                                     toText (text::preDelayToText), fromText (text::plainNumber)));
-    list.push_back (percentParameter (id::reverbMix, "Spring Mix", 0.2f));
-    list.push_back (boolParameter (id::reverbEnabled, "Spring Tank Power", true));
-    list.push_back (floatParameter (id::reverbLevel, "Spring Output Level", range (-24.0f, 6.0f), 0.0f,
+    list.push_back (percentParameter (id::reverbMix, "Spring Mix", defaults::reverbMix));
+    list.push_back (boolParameter (id::reverbEnabled, "Spring Tank Power", defaults::reverbEnabled));
+    list.push_back (floatParameter (id::reverbLevel, "Spring Output Level", range (-24.0f, 6.0f), defaults::reverbLevel,
                                     toText (text::levelToText), fromText (text::plainNumber)));
 
     return { list.begin(), list.end() };
