@@ -471,6 +471,9 @@ TEST_F (PatchBarTest, DialogOutcomesThatSaveNothing)
     {
         SCOPED_TRACE (row.what);
         openEditor();
+        // Only the ticks this test gives count: the panel's own timer would
+        // add ticks of its own whenever the messages are dispatched.
+        editor->stopTimer();
         makeCurrent ("02 - Ghost Capstan");
         next();
         setParameter ("mix", 0.77f);
