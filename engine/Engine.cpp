@@ -47,6 +47,8 @@ void Engine::prepare (double sampleRate, int maxBlock, int channels, const Engin
         sizeAndClear (tankBuffer, numChannels, juce::jlimit (1, EngineLimits::largestBlock, maxBlock));
         sizeAndClear (springLineA, numChannels, juce::roundToInt (0.14 * sampleRate) + 1);
         sizeAndClear (springLineB, numChannels, juce::roundToInt (0.14 * sampleRate) + 1);
+        sizeAndClear (dryInput, numChannels, tankBuffer.getNumSamples());
+        sizeAndClear (effectGains, 1, tankBuffer.getNumSamples());
     }
     catch (const std::bad_alloc&)
     {
@@ -56,13 +58,38 @@ void Engine::prepare (double sampleRate, int maxBlock, int channels, const Engin
         return;
     }
 
+    tapeFramesWritten = 0;
+    startFromSilence (start);
+    delayBufferLength = tapeLength;
+}
+
+void Engine::reset (const EngineParameters& start) noexcept
+{
+    if (! isPrepared())
+        return;
+
+    // After a clear the tape is written from its start onwards, so only its
+    // first tapeFramesWritten frames can hold anything.
+    for (int ch = 0; ch < delayBuffer.getNumChannels(); ++ch)
+        delayBuffer.clear (ch, 0, tapeFramesWritten);
+
+    preDelayBuffer.clear();
+    tankBuffer.clear();
+    springLineA.clear();
+    springLineB.clear();
+    tapeFramesWritten = 0;
+    startFromSilence (start);
+}
+
+void Engine::startFromSilence (const EngineParameters& start) noexcept
+{
     loop = {};
 
-    const double startDelay = 7.5 * start.delay / start.tapeSpeed * sampleRate;
-    loop.playhead.delay.reset (sampleRate, TapeStage::rampSeconds);
+    const double startDelay = 7.5 * start.delay / start.tapeSpeed * currentSampleRate;
+    loop.playhead.delay.reset (currentSampleRate, TapeStage::rampSeconds);
     loop.playhead.delay.setCurrentAndTargetValue (startDelay);
 
-    delayBufferLength = tapeLength;
+    bypass.prepare (currentSampleRate);
 }
 
 void Engine::release() noexcept
@@ -72,6 +99,8 @@ void Engine::release() noexcept
     freeBuffer (tankBuffer);
     freeBuffer (springLineA);
     freeBuffer (springLineB);
+    freeBuffer (dryInput);
+    freeBuffer (effectGains);
     delayBufferLength = 0;
 }
 
@@ -108,9 +137,12 @@ Engine::Peaks Engine::processWith (juce::AudioBuffer<float>& buffer, const Engin
 
     for (int start = 0; start < numSamples; start += chunkLimit)
     {
-        blockPeaks.include (processChunk (buffer, start, juce::jmin (chunkLimit, numSamples - start), numChannels, stages, batching));
+        const int count = juce::jmin (chunkLimit, numSamples - start);
+        blockPeaks.include (bypass.isPlayingEffect() ? processChunk (buffer, start, count, numChannels, stages, batching)
+                                                     : processChunkWithTrails (buffer, start, count, numChannels, stages, batching));
     }
 
+    tapeFramesWritten = (int) juce::jmin ((juce::int64) delayBufferLength, (juce::int64) tapeFramesWritten + numSamples);
     return blockPeaks;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BypassCrossfade.h"
 #include "engine/EngineLoop.h"
 #include "engine/EngineParameters.h"
 #include "engine/RunScratch.h"
@@ -36,6 +37,23 @@ public:
     // Frees every buffer; until the next prepare, process passes audio
     // through untouched.
     void release() noexcept;
+
+    // Starts again from silence as prepare does, without allocating: the
+    // tape, the rings and the lines cleared, every filter, position and
+    // phase at 0, the plucked span at rest and the delay at the one `start`
+    // asks for. Only the stretch of tape written since it was last cleared
+    // is cleared again, so a reset soon after another costs little. Does
+    // nothing before prepare or after release. Never runs during process.
+    void reset (const EngineParameters& start) noexcept;
+
+    // Bypass with trails. While bypassed, process passes its input through at
+    // unity and feeds the tape and the tank silence instead, so what they hold
+    // rings out as it would after the input stopped (regeneration, hold and
+    // modulation still act on it); the effect's output is added to the input.
+    // Every switch crossfades over BypassCrossfade::fadeSeconds. Set before
+    // each block; the first setting after prepare or reset is taken at once,
+    // as there is nothing to fade from.
+    void setBypassed (bool bypassed) noexcept { bypass.setBypassed (bypassed); }
 
     bool isPrepared() const noexcept { return delayBufferLength > 0; }
 
@@ -89,14 +107,29 @@ private:
     template <int numChannels>
     EngineLoop::Buffers<numChannels> loopBuffers (float* const* channels, int startSample) noexcept;
 
+    // processChunk while bypassed or fading (EngineBypass.cpp): the input
+    // goes to the output through the crossfade's dry share and into the
+    // effect through its effect share.
+    Peaks processChunkWithTrails (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int numChannels,
+                                  const StageSettings& stages, Batching batching) noexcept;
+
+    // Everything prepare and reset start from, once the buffers are clear.
+    void startFromSilence (const EngineParameters& start) noexcept;
+
     juce::AudioBuffer<float> delayBuffer;      // the tape loop
     juce::AudioBuffer<float> preDelayBuffer;   // the tank's pre-delay ring
     juce::AudioBuffer<float> tankBuffer;       // one block of tank signal
     juce::AudioBuffer<float> springLineA;
     juce::AudioBuffer<float> springLineB;
 
+    juce::AudioBuffer<float> dryInput;         // one block of the host's input, while bypassed or fading
+    juce::AudioBuffer<float> effectGains;      // the crossfade's effect share for each frame of that block
+
     int delayBufferLength = 0;                 // samples per channel of the tape; 0 when not prepared
+    int tapeFramesWritten = 0;                 // frames of tape written since it was cleared, at most its length
     double currentSampleRate = 44100.0;
+
+    BypassCrossfade bypass;
 
     EngineLoop::LoopState loop;
 

@@ -3,8 +3,16 @@
 // that knows the processor and its editor together, so that the editor can
 // depend on the processor without the processor depending on the editor.
 
+#include "entry/PluginEntry.h"
 #include "editor/LoopwrightAudioProcessorEditor.h"
 #include "plugin/LoopwrightAudioProcessor.h"
+
+#include <utility>
+
+namespace
+{
+thread_local LoopwrightAudioProcessor* lastCreatedOnThisThread = nullptr;
+}
 
 juce::AudioProcessorEditor* LoopwrightAudioProcessor::createEditor()
 {
@@ -13,5 +21,12 @@ juce::AudioProcessorEditor* LoopwrightAudioProcessor::createEditor()
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new LoopwrightAudioProcessor();
+    auto* processor = new LoopwrightAudioProcessor();
+    lastCreatedOnThisThread = processor;
+    return processor;
+}
+
+LoopwrightAudioProcessor* PluginEntry::takeProcessorCreatedOnThisThread() noexcept
+{
+    return std::exchange (lastCreatedOnThisThread, nullptr);
 }

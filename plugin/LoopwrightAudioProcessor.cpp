@@ -68,16 +68,26 @@ void LoopwrightAudioProcessor::prepareToPlay (double sampleRate, int maximumExpe
     // rate the tape cannot be built for, or a failed allocation, leaves the
     // engine released, so audio passes through; the host sees no exception.
     engine.prepare (sampleRate, maximumExpectedSamplesPerBlock, Engine::maxChannels, readEngineParameters());
-
-    inputLevel.store (0.0f);
-    outputLevel.store (0.0f);
-    tapeBrakeAmount.store (0.0f);
-    tapePluckTarget.store (0.0f);
+    restartMetersAndDeck();
 }
 
 void LoopwrightAudioProcessor::releaseResources()
 {
     engine.release();
+}
+
+void LoopwrightAudioProcessor::reset()
+{
+    engine.reset (readEngineParameters());
+    restartMetersAndDeck();
+}
+
+void LoopwrightAudioProcessor::restartMetersAndDeck() noexcept
+{
+    inputLevel.store (0.0f);
+    outputLevel.store (0.0f);
+    tapeBrakeAmount.store (0.0f);
+    tapePluckTarget.store (0.0f);
 }
 
 // A parameter's raw value, or `fallback` (its default) when it is not a
@@ -128,6 +138,16 @@ LiveDeckValues LoopwrightAudioProcessor::readLiveDeckValues() const noexcept
 
 void LoopwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    process (buffer, false);
+}
+
+void LoopwrightAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    process (buffer, true);
+}
+
+void LoopwrightAudioProcessor::process (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept
+{
     juce::ScopedNoDenormals noDenormals;
 
     // Before preparation, after release or without channels the audio passes
@@ -135,6 +155,7 @@ void LoopwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     if (! engine.isPrepared() || buffer.getNumChannels() == 0)
         return;
 
+    engine.setBypassed (bypassed);
     updateMeters (buffer.getNumSamples(), engine.process (buffer, readEngineParameters(), readLiveDeckValues()));
 }
 

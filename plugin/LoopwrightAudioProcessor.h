@@ -22,8 +22,22 @@ public:
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
+
+    // A host's reset (the VST3 wrapper's setProcessing (false), the LV2
+    // entry's activate): starts again from silence as prepareToPlay does,
+    // without allocating. Like prepareToPlay, never called during a block.
+    void reset() override;
+
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
+
+    // The host's bypass switch (the VST3's "Bypass", the LV2's "Enabled"
+    // port). The wrappers provide the switch themselves, as
+    // getBypassParameter stays null, and call this instead of processBlock
+    // while it is on: bypass with trails (Engine::setBypassed). The desktop
+    // application has no bypass.
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -99,8 +113,15 @@ private:
     EngineParameters readEngineParameters() const noexcept;
     LiveDeckValues readLiveDeckValues() const noexcept;
 
+    // One host block through the engine, bypassed or not.
+    void process (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept;
+
     // Once per host block, however many chunks the engine took.
     void updateMeters (int numSamples, const Engine::Peaks& blockPeaks) noexcept;
+
+    // The meters at rest and the panel's brake and pluck let go, as every
+    // start from silence leaves them.
+    void restartMetersAndDeck() noexcept;
 
     std::atomic<float>* delayParam = nullptr;
     std::atomic<float>* feedbackParam = nullptr;

@@ -22,12 +22,15 @@ packages=(
 # the desktop-entry and AppStream validators, and the packaging tools) and
 # for the sanitizer and fuzzing builds (--with-sanitizers: clang with its
 # sanitizer and libFuzzer runtimes, and llvm-symbolizer for readable reports).
+# --with-jalv adds jalv, to run the LV2 by hand in a JACK server (README,
+# "Running the LV2 with jalv"); no test needs it.
 packaging_tools=(dpkg-dev lintian)
 for option in "$@"; do
     case "$option" in
         --with-packaging-tools) packages+=("${packaging_tools[@]}") ;;
         --with-test-tools) packages+=(jackd2 xvfb fonts-dejavu-core lv2-dev sordi desktop-file-utils appstream "${packaging_tools[@]}") ;;
         --with-sanitizers) packages+=(clang libclang-rt-14-dev llvm) ;;
+        --with-jalv) packages+=(jalv) ;;
         *) echo "unknown option: $option" >&2; exit 2 ;;
     esac
 done

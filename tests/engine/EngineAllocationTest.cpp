@@ -1,5 +1,5 @@
-// The engine's process never touches the heap, whatever the switches,
-// channel count and block length.
+// The engine's process and reset never touch the heap, whatever the
+// switches, channel count and block length, bypassed, fading or not.
 
 #include "EngineTestRig.h"
 #include "tests/support/AllocationGuard.h"
@@ -27,7 +27,14 @@ TEST (EngineAllocation, NoSwitchCombinationAllocatesInProcess)
             size_t allocations = 0;
             {
                 AllocationGuard guard;
+
+                // Bypassed every third block: switches both ways, settled and fading.
+                rig.engine.setBypassed (combination % 3 == 1);
                 rig.engine.process (buffer, rig.parameters, rig.deck);
+
+                if (combination % 17 == 0)
+                    rig.engine.reset (rig.parameters);
+
                 allocations = guard.allocations() + guard.frees();
             }
 

@@ -98,6 +98,47 @@ TEST (EngineLifecycle, RepeatedPrepareKeepsAllocationsButStartsFromSilence)
     EXPECT_NEAR (delay.getCurrentValue(), 0.05 * 48000.0, 1.0e-3);   // the delay set, without a glide
 }
 
+// A host's reset: everything back at rest as after prepare, the
+// allocations kept, and the next input sounding exactly as it does through
+// a freshly prepared engine. The tape (120 s at 1 kHz here) is played part
+// of the way along, and once past its end, where its writes wrap round.
+TEST (EngineLifecycle, ResetStartsFromSilenceAsPrepareDoes)
+{
+    for (const double playedSeconds : { 0.3, 50.0, 130.0 })
+    {
+        SCOPED_TRACE (testing::Message() << playedSeconds << " s played");
+        const std::vector<EngineTestRig::Setting> settings { { "delay", 0.5f }, { "feedback", 0.9f }, { "reverbPreDelay", 10.0f } };
+        EngineTestRig played (1000.0, 1000), fresh (1000.0, 1000);
+        played.set (settings).prepare();
+        fresh.set (settings).prepare();
+        const float* tapeBefore = played.engine.getDelayBuffer().getReadPointer (0);
+
+        played.deck = { 0.5f, 1.0f };
+        auto noise = EngineTestRig::noise ((int) (playedSeconds * 1000.0), 0.9f);
+        played.process (noise);
+        played.bypassedAt = [] (int64_t) { return true; };   // left fading into bypass
+        auto more = EngineTestRig::noise (5, 0.9f);
+        played.process (more);
+        ASSERT_FALSE (isAtRest (played.engine));
+
+        played.engine.reset (played.parameters);
+        EXPECT_EQ (played.engine.getDelayBuffer().getReadPointer (0), tapeBefore);
+        EXPECT_TRUE (isAtRest (played.engine));
+
+        played.deck = {};
+        played.bypassedAt = nullptr;
+        played.engine.setBypassed (false);
+        auto afterReset = EngineTestRig::noise (3000, 0.5f, 2, 5);
+        auto afterPrepare = afterReset;
+        played.process (afterReset);
+        fresh.process (afterPrepare);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < afterReset.getNumSamples(); ++i)
+                ASSERT_EQ (afterReset.getSample (ch, i), afterPrepare.getSample (ch, i)) << "channel " << ch << " frame " << i;
+    }
+}
+
 TEST (EngineLifecycle, RatesTheTapeCannotBeBuiltForPrepareNothing)
 {
     // Each would have overflowed a buffer size, allocated gigabytes or

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -48,17 +50,25 @@ public:
     {
         engine.prepare (sampleRate, blockSize, channels, parameters);
         peaks = {};
+        framesProcessed = 0;
         return *this;
     }
 
-    // Processes `buffer` in place in blocks of the prepared size.
+    // Processes `buffer` in place in blocks of the prepared size. With
+    // `bypassedAt` set, each block is bypassed or not as it says for the
+    // block's first frame, counted from prepare.
     void process (juce::AudioBuffer<float>& buffer)
     {
         for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
         {
             const int count = std::min (blockSize, buffer.getNumSamples() - start);
             juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, count);
+
+            if (bypassedAt)
+                engine.setBypassed (bypassedAt (framesProcessed));
+
             peaks.include (engine.process (block, parameters, deck));
+            framesProcessed += count;
         }
     }
 
@@ -98,6 +108,8 @@ public:
     EngineParameters parameters;
     LiveDeckValues deck;
     Engine::Peaks peaks;   // the largest of every block since prepare
+    std::function<bool (int64_t frame)> bypassedAt;
+    int64_t framesProcessed = 0;   // since prepare
     double sampleRate;
     int blockSize;
 

@@ -42,7 +42,8 @@ juce::AudioBuffer<float> readWav (const juce::File& file)
 namespace RenderTool
 {
 juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input, double sampleRate,
-                                 const juce::MemoryBlock& stateBlob, int blockSize, const juce::File& workFolder)
+                                 const juce::MemoryBlock& stateBlob, int blockSize, const juce::File& workFolder,
+                                 const juce::StringArray& moreOptions)
 {
     const auto inputFile = workFolder.getChildFile ("input.wav");
     const auto stateFile = workFolder.getChildFile ("state.bin");
@@ -55,9 +56,10 @@ juce::AudioBuffer<float> render (const juce::AudioBuffer<float>& input, double s
     }
 
     juce::ChildProcess renderer;
-    const juce::StringArray command { OMBREVANE_RENDER_PATH, inputFile.getFullPathName(), outputFile.getFullPathName(),
-                                      "--state", stateFile.getFullPathName(), "--block", juce::String (blockSize),
-                                      "--tail", "0", "--quiet" };
+    juce::StringArray command { OMBREVANE_RENDER_PATH, inputFile.getFullPathName(), outputFile.getFullPathName(),
+                                "--state", stateFile.getFullPathName(), "--block", juce::String (blockSize),
+                                "--tail", "0", "--quiet" };
+    command.addArray (moreOptions);
 
     if (! renderer.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
     {

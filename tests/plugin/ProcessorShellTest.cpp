@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace ProcessorTestUtils;
@@ -49,6 +50,10 @@ TEST (ProcessorShellTest, UnpreparedOrReleasedProcessorPassesAudioThrough)
     auto buffer = input;
     processor.processBlock (buffer, midi);
     EXPECT_TRUE (buffersEqual (buffer, input));
+    buffer = input;
+    processor.processBlockBypassed (buffer, midi);
+    EXPECT_TRUE (buffersEqual (buffer, input));
+    processor.reset();
     EXPECT_EQ (processor.inputLevel.load(), 0.0f);
     EXPECT_EQ (processor.outputLevel.load(), 0.0f);
 
@@ -67,6 +72,23 @@ TEST (ProcessorShellTest, UnpreparedOrReleasedProcessorPassesAudioThrough)
     EXPECT_GT (processor.inputLevel.load(), 0.9f);
 }
 
+// The host's bypass switch from the first block: the input comes out
+// untouched (nothing is on the tape yet) and both meters show it.
+TEST (ProcessorShellTest, BypassedBlocksPlayTheInputAndMeterIt)
+{
+    LoopwrightAudioProcessor processor;
+    setParameter (processor, "delay", 0.01f);
+    processor.prepareToPlay (48000.0, 256);
+    juce::MidiBuffer midi;
+    const auto input = makeNoise (2, 256);
+
+    auto buffer = input;
+    processor.processBlockBypassed (buffer, midi);
+    EXPECT_TRUE (buffersEqual (buffer, input));
+    EXPECT_EQ (processor.inputLevel.load(), input.getMagnitude (0, 256));
+    EXPECT_EQ (processor.outputLevel.load(), input.getMagnitude (0, 256));
+}
+
 TEST (ProcessorShellTest, ZeroChannelBlockIsIgnored)
 {
     LoopwrightAudioProcessor processor;
@@ -77,31 +99,41 @@ TEST (ProcessorShellTest, ZeroChannelBlockIsIgnored)
     EXPECT_EQ (processor.inputLevel.load(), 0.0f);
 }
 
-TEST (ProcessorShellTest, PrepareStartsFromSilenceWithMetersAndDeckValuesAtRest)
+// A repeated prepare with the same settings and a host's reset both start
+// from silence: nothing of what was played is left on the tape or in the
+// tank, the meters are at rest and the panel's brake and pluck let go.
+TEST (ProcessorShellTest, PrepareAndResetStartFromSilenceWithMetersAndDeckValuesAtRest)
 {
-    LoopwrightAudioProcessor processor;
-    setParameter (processor, "delay", 0.05f);
-    processor.prepareToPlay (48000.0, 512);
+    const struct { const char* what; std::function<void (LoopwrightAudioProcessor&)> restart; } cases[] = {
+        { "prepare again", [] (LoopwrightAudioProcessor& p) { p.prepareToPlay (48000.0, 512); } },
+        { "reset", [] (LoopwrightAudioProcessor& p) { p.reset(); } },
+    };
 
-    auto loud = makeNoise (2, 4096);
-    processInBlocks (processor, loud, 512);
-    processor.tapeBrakeAmount = 0.7f;
-    processor.tapePluckTarget = -0.4f;
-    ASSERT_GT (processor.inputLevel.load(), 0.0f);
-    ASSERT_GT (processor.outputLevel.load(), 0.0f);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        LoopwrightAudioProcessor processor;
+        setParameter (processor, "delay", 0.05f);
+        processor.prepareToPlay (48000.0, 512);
 
-    processor.prepareToPlay (48000.0, 512);
-    EXPECT_EQ (processor.inputLevel.load(), 0.0f);
-    EXPECT_EQ (processor.outputLevel.load(), 0.0f);
-    EXPECT_EQ (processor.tapeBrakeAmount.load(), 0.0f);
-    EXPECT_EQ (processor.tapePluckTarget.load(), 0.0f);
+        auto loud = makeNoise (2, 4096);
+        processInBlocks (processor, loud, 512);
+        processor.tapeBrakeAmount = 0.7f;
+        processor.tapePluckTarget = -0.4f;
+        ASSERT_GT (processor.inputLevel.load(), 0.0f);
+        ASSERT_GT (processor.outputLevel.load(), 0.0f);
 
-    // Silence in gives silence out: nothing of the noise is left on the tape
-    // or in the tank.
-    juce::AudioBuffer<float> silence (2, 48000);
-    silence.clear();
-    processInBlocks (processor, silence, 512);
-    EXPECT_EQ (silence.getMagnitude (0, silence.getNumSamples()), 0.0f);
+        c.restart (processor);
+        EXPECT_EQ (processor.inputLevel.load(), 0.0f);
+        EXPECT_EQ (processor.outputLevel.load(), 0.0f);
+        EXPECT_EQ (processor.tapeBrakeAmount.load(), 0.0f);
+        EXPECT_EQ (processor.tapePluckTarget.load(), 0.0f);
+
+        juce::AudioBuffer<float> silence (2, 48000);
+        silence.clear();
+        processInBlocks (processor, silence, 512);
+        EXPECT_EQ (silence.getMagnitude (0, silence.getNumSamples()), 0.0f);
+    }
 }
 
 TEST (ProcessorShellTest, BusLayouts)
@@ -174,6 +206,7 @@ TEST (ProcessorShellTest, MetersHoldPeaksAndReleaseIndependentlyOfBlockSize)
     }
 }
 
+// Playing, bypassed (settled and fading) or not, and the host's reset.
 TEST (ProcessorShellTest, ProcessBlockNeverTouchesTheHeap)
 {
     LoopwrightAudioProcessor processor;
@@ -189,8 +222,13 @@ TEST (ProcessorShellTest, ProcessBlockNeverTouchesTheHeap)
         for (int ch = 0; ch < 2; ++ch)
             block.copyFrom (ch, 0, audio, ch, i * 512, 512);
 
-        processor.processBlock (block, midi);
+        if (i >= 3 && i < 6)
+            processor.processBlockBypassed (block, midi);
+        else
+            processor.processBlock (block, midi);
     }
+
+    processor.reset();
 
     EXPECT_EQ (guard.allocations(), 0u);
     EXPECT_EQ (guard.frees(), 0u);

@@ -226,6 +226,11 @@ TEST_F (RenderToolTest, EveryBadInputGivesOneLineAndWritesNothing)
         { { input, out, "--block", "0" }, "block size" },
         { { input, out, "--block", "many" }, "block size" },
         { { input, out, "--tail", "-2" }, "tail" },
+        { { input, out, "--bypass", "2" }, "give the span as FROM:TO" },
+        { { input, out, "--bypass", "3:2" }, "give the span as FROM:TO" },
+        { { input, out, "--bypass", "-1:2" }, "give the span as FROM:TO" },
+        { { input, out, "--bypass", "a:b" }, "give the span as FROM:TO" },
+        { { input, out, "--bypass" }, "FROM:TO" },
         { { input, out, "--bits", "12" }, "choose 16, 24 or 32" },
         { { input, out, "--speed", "2" }, "unknown option --speed" },
         { { input }, "expected an INPUT and an OUTPUT" },
@@ -249,7 +254,7 @@ TEST_F (RenderToolTest, HelpDescribesEveryOption)
     const auto result = run ({ "--help" });
     ASSERT_EQ (result.exitCode, 0);
 
-    for (const auto* text : { "INPUT", "OUTPUT", "--state", "--patch", "--set", "--block", "--tail", "--bits", "--quiet",
+    for (const auto* text : { "INPUT", "OUTPUT", "--state", "--patch", "--set", "--block", "--tail", "--bypass", "--bits", "--quiet",
                               "reverbPreDelay", "Example" })
         EXPECT_TRUE (result.output.contains (text)) << text;
 }

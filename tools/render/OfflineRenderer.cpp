@@ -1,11 +1,13 @@
 #include "tools/render/OfflineRenderer.h"
 #include "tools/common/SharedOptionsApplier.h"
 #include "tools/render/AudioInputFile.h"
+#include "tools/render/BypassSchedule.h"
 #include "tools/render/ProgressBar.h"
 #include "tools/render/StopSignals.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -99,13 +101,18 @@ juce::Result processFrames (AudioInputFile& input, int64_t inputFrames, Loopwrig
     const int64_t tailFrames = (int64_t) std::llround (options.tailSeconds * input.getSampleRate());
     const int64_t totalFrames = inputFrames + tailFrames;
 
+    const BypassSchedule bypass (options.bypassSpans, input.getSampleRate());
+
     juce::AudioBuffer<float> buffer (channels, options.blockSize);
     juce::MidiBuffer midi;
     ProgressBar progress (! options.quiet && ProgressBar::stderrIsTerminal(), totalFrames);
 
     for (int64_t position = 0; position < totalFrames;)
     {
-        const int frames = (int) std::min<int64_t> (options.blockSize, totalFrames - position);
+        // A block ends early where the bypass switch changes, so the switch
+        // falls on its exact frame.
+        const int64_t untilSwitch = bypass.nextSwitchAfter (position) - position;
+        const int frames = (int) std::min ({ (int64_t) options.blockSize, totalFrames - position, untilSwitch });
         juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), channels, frames);
         block.clear();
 
@@ -114,7 +121,10 @@ juce::Result processFrames (AudioInputFile& input, int64_t inputFrames, Loopwrig
         if (fromInput > 0 && input.read (block, 0, fromInput) != fromInput)
             return fail ("error while reading the input at frame " + juce::String (position));
 
-        processor.processBlock (block, midi);
+        if (bypass.isBypassedAt (position))
+            processor.processBlockBypassed (block, midi);
+        else
+            processor.processBlock (block, midi);
 
         if (! writer.writeFromAudioSampleBuffer (block, 0, frames))
             return fail ("error while writing the output (disk full?)");

@@ -64,6 +64,18 @@ bool parseRendererOption (const juce::StringArray& args, int& index, RenderOptio
     if (option.name == "--tail")
         return OptionArguments::takeValue (args, index, option, "SECONDS", value, error) && parseTail (value, options.tailSeconds, error);
 
+    if (option.name == "--bypass")
+    {
+        BypassSchedule::Span span;
+
+        if (! OptionArguments::takeValue (args, index, option, "FROM:TO", value, error)
+            || ! BypassSchedule::parseSpan (value, span, error))
+            return false;
+
+        options.bypassSpans.push_back (span);
+        return true;
+    }
+
     if (option.name == "--bits")
         return OptionArguments::takeValue (args, index, option, "16|24|32", value, error) && parseBits (value, options.bitsPerSample, error);
 
@@ -135,6 +147,10 @@ juce::String helpText()
              "                      may be shorter)\n"
              "  --tail SECONDS      silence appended to the input so echoes and the tank ring\n"
              "                      out (default 0)\n"
+             "  --bypass FROM:TO    bypass the effect from FROM to TO seconds, as a host's\n"
+             "                      bypass switch does: the input passes at unity while the\n"
+             "                      echoes and the springs ring out; the switches crossfade\n"
+             "                      over 15 ms and fall on exact frames. Repeatable\n"
              "  --bits 16|24|32     output sample format: 16- or 24-bit integer, or 32-bit\n"
              "                      float (default 32)\n"
              "  --quiet             no progress bar (none is shown when stderr is not a\n"

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "tools/common/SharedToolOptions.h"
+#include "tools/render/BypassSchedule.h"
+
+#include <vector>
 
 // Everything the renderer's command line says.
 struct RenderOptions
@@ -11,6 +14,7 @@ struct RenderOptions
     int blockSize = 512;            // frames per processBlock call
     double tailSeconds = 0.0;       // silence appended after the input
     int bitsPerSample = 32;         // 32 is float, 16 and 24 are integer PCM
+    std::vector<BypassSchedule::Span> bypassSpans;   // when the effect is bypassed, with trails
     bool quiet = false;
     bool helpRequested = false;
 };
