@@ -2,6 +2,7 @@
 
 #include "engine/EngineLoop.h"
 #include "engine/EngineParameters.h"
+#include "engine/OversampledSaturators.h"
 #include "engine/RunScratch.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -102,4 +103,7 @@ private:
 
     // Working space of the batched loop; no allocation on the audio thread.
     RunScratch runScratch;
+
+    // The filter lines of the "HQ" saturators.
+    OversampledSaturators oversampledSaturators;
 };
