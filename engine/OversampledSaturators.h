@@ -4,7 +4,7 @@
 
 // The saturators of the "HQ" drive quality: the same tanh as the standard
 // ones (SaturatorTanh.h), run at a multiple of the sample rate between
-// linear-phase half-band filters (HalfbandFilters.h), so that the harmonics
+// linear-phase low-pass filters (OversamplingFilters.h), so that the harmonics
 // the tanh makes above half the sample rate are filtered out instead of
 // folding back into the audio. The record heads run at four times the
 // sample rate, the spring lines (whose inputs are darker and saturate less)
@@ -28,7 +28,7 @@ public:
     static constexpr int maxFrames = 128;
 
     // Frames between a saturator's input and the output that carries it.
-    static constexpr int recordLatency = 18;
+    static constexpr int recordLatency = 26;
     static constexpr int springLatency = 16;
 
     // Forgets every past input (as silence).
@@ -53,17 +53,19 @@ public:
     };
 
     // A record head at four times the sample rate. The four samples of frame
-    // n are, in time order: a point halfway between two samples of the
-    // doubled rate (q0), one of its samples (q1, which is x delayed), the
-    // next point halfway (q2) and the next sample (q3, which is e).
+    // j are, in time order: a point halfway between two samples of the
+    // doubled rate (q0), its sample o (delayed by a frame), the next point
+    // halfway (q2) and its halfway point e; e and o are the doubled rate's
+    // samples, halfway between input samples and at them.
     struct FourTimes
     {
-        Line<11> x;    // the input
-        Line<1> e;     // the doubled rate's points halfway between input samples
-        Line<7> tanhX;
-        Line<2> tanhE;
+        Line<27> x;    // the input
+        Line<1> e;
+        Line<2> o;
         Line<2> tanhQ0;
         Line<3> tanhQ2;
+        Line<2> tanhO;
+        Line<2> tanhE;
         Line<21> evenW;   // back at twice the rate: the points halfway
         Line<11> oddW;    // and the samples
     };
