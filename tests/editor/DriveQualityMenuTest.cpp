@@ -123,9 +123,9 @@ TEST_F (DriveQualityMenuTest, MenuOnTheDialOrTheValueBoxSwitchesHQOnAndOffInOneG
 
         // Only the setting moved: the right-click neither turned the knob nor
         // opened a gesture on it.
-        EXPECT_EQ (host.gestures, juce::StringArray ({ "begin driveQuality", "end driveQuality",
-                                                       "begin driveQuality", "end driveQuality" }));
-        EXPECT_EQ (host.parametersSent, juce::StringArray ({ "driveQuality" }));
+        EXPECT_EQ (host.gestures.joinIntoString (", "),
+                   "begin driveQuality, end driveQuality, begin driveQuality, end driveQuality");
+        EXPECT_EQ (host.parametersSent.joinIntoString (", "), "driveQuality");
         EXPECT_FLOAT_EQ (rawValue ("drive"), 0.2f);
     }
 }
