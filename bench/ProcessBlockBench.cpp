@@ -2,7 +2,8 @@
 // frame, or a mono one for the mono case) and as a multiple of real time:
 // default parameters and "06 - Infinite Orchard" at 48 kHz with 512-frame
 // stereo blocks, then the defaults in mono, at 44.1 and 96 kHz, and with host
-// blocks of 32, 64 and 4096 frames.
+// blocks of 32, 64 and 4096 frames; the same with the "HQ" tape drive
+// quality (the names ending in HQ).
 
 #include "plugin/LoopwrightAudioProcessor.h"
 #include "parameters/ParameterIds.h"
@@ -35,6 +36,16 @@ Settings factoryPatch (const char* name)
 }
 
 const Settings infiniteOrchard = factoryPatch ("06 - Infinite Orchard");
+
+// The same settings with the "HQ" drive quality.
+Settings inHq (Settings settings)
+{
+    settings.emplace_back (ParameterIds::driveQuality, 1.0f);
+    return settings;
+}
+
+const Settings defaultsHq = inHq ({});
+const Settings infiniteOrchardHq = inHq (infiniteOrchard);
 
 // How the host runs the processor.
 struct HostSetup
@@ -118,6 +129,17 @@ void BM_ProcessBlockHostBlock (benchmark::State& state)
 {
     runProcessBlock (state, {}, { 48000.0, (int) state.range (0), 2 });
 }
+
+void BM_ProcessBlockDefaultsHQ (benchmark::State& state)          { runProcessBlock (state, defaultsHq, {}); }
+void BM_ProcessBlockInfiniteOrchardHQ (benchmark::State& state)   { runProcessBlock (state, infiniteOrchardHq, {}); }
+void BM_ProcessBlockMonoHQ (benchmark::State& state)              { runProcessBlock (state, defaultsHq, { 48000.0, 512, 1 }); }
+void BM_ProcessBlockAt44k1HQ (benchmark::State& state)            { runProcessBlock (state, defaultsHq, { 44100.0, 512, 2 }); }
+void BM_ProcessBlockAt96kHQ (benchmark::State& state)             { runProcessBlock (state, defaultsHq, { 96000.0, 512, 2 }); }
+
+void BM_ProcessBlockHostBlockHQ (benchmark::State& state)
+{
+    runProcessBlock (state, defaultsHq, { 48000.0, (int) state.range (0), 2 });
+}
 } // namespace
 
 BENCHMARK (BM_ProcessBlockDefaults)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
@@ -126,3 +148,10 @@ BENCHMARK (BM_ProcessBlockMono)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
 BENCHMARK (BM_ProcessBlockAt44k1)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
 BENCHMARK (BM_ProcessBlockAt96k)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
 BENCHMARK (BM_ProcessBlockHostBlock)->Arg (32)->Arg (64)->Arg (4096)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
+
+BENCHMARK (BM_ProcessBlockDefaultsHQ)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
+BENCHMARK (BM_ProcessBlockInfiniteOrchardHQ)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
+BENCHMARK (BM_ProcessBlockMonoHQ)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
+BENCHMARK (BM_ProcessBlockAt44k1HQ)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
+BENCHMARK (BM_ProcessBlockAt96kHQ)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
+BENCHMARK (BM_ProcessBlockHostBlockHQ)->Arg (32)->Arg (64)->Arg (4096)->Unit (benchmark::kMicrosecond)->MinTime (2.0);

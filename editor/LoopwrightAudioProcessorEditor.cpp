@@ -44,6 +44,8 @@ LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioP
     for (size_t i = 0; i < tapeKnobs.size(); ++i)
         configureKnob (tapeKnobs[i], tapeKnobBindings[i].parameterID, tapeKnobBindings[i].caption);
 
+    configureDriveQualityMenu();
+
     configureKnob (reelLfoKnob, ParameterIds::flutter, "REEL LFO");
     reelLfoKnob.slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     // Without a number box, the depth shows in a popup while the knob is

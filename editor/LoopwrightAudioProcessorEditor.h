@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/DeckGeometry.h"
+#include "editor/KnobSlider.h"
 #include "plugin/LoopwrightAudioProcessor.h"
 
 #include <array>
@@ -50,7 +51,7 @@ public:
     // and destroyed first.
     struct Knob
     {
-        juce::Slider slider;
+        KnobSlider slider;
         juce::Label label;
         std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     };
@@ -113,6 +114,8 @@ private:
     void configureToggle (juce::ToggleButton& button, const juce::String& id,
                           std::unique_ptr<ButtonAttachment>& attachment, const juce::String& parameterID);
     void configureLfoTargetSwitch();
+    void configureDriveQualityMenu();
+    bool isDriveQualityHQ() const;
     void configurePatchBar();
     void readPanelStateProperties();
     void readDeckOffsets();
@@ -158,6 +161,8 @@ private:
     RetroLookAndFeel retroLookAndFeel;
 
     std::array<Knob, 8> tapeKnobs;
+    // Tape Drive Quality, set from the SATURATION knob's menu and marked in its value box.
+    std::unique_ptr<juce::ParameterAttachment> driveQualityAttachment;
     Knob reelLfoKnob;
     juce::ToggleButton reelLfoPushButton;
     std::unique_ptr<ButtonAttachment> reelLfoAttachment;

@@ -215,6 +215,19 @@ __attribute__ ((always_inline)) inline void saturate (float* __restrict track, f
         track[i] *= saturationNorm;
 }
 
+// The same with the "HQ" saturators of channel `ch`.
+__attribute__ ((always_inline)) inline void saturateOversampled (OversampledSaturators& saturators, int ch, float* __restrict track,
+                                                                 float* __restrict lineA, float* __restrict lineB, int count,
+                                                                 float saturationNorm) noexcept
+{
+    saturators.saturateRecord (ch, track, count);
+    saturators.saturateLineA (ch, lineA, count);
+    saturators.saturateLineB (ch, lineB, count);
+
+    for (int i = 0; i < count; ++i)
+        track[i] *= saturationNorm;
+}
+
 // A stretch of `count` frames in which no ring position wraps round.
 template <int numChannels>
 __attribute__ ((always_inline)) inline Peaks runStretch (const Buffers<numChannels>& buffers, const RingPositions& at,
@@ -257,7 +270,10 @@ __attribute__ ((always_inline)) inline Peaks runStretch (const Buffers<numChanne
                      tank, count, spring);
         peaks.output = std::max (peaks.output, runTank (lineA, lineB, scratch.dampedA[ch], scratch.dampedB[ch], tank,
                                                         host[ch], count, spring));
-        saturate (track, lineA, lineB, count, stages.tape.saturationNorm);
+        if (stages.tape.oversampled)
+            saturateOversampled (*buffers.oversampled, ch, track, lineA, lineB, count, stages.tape.saturationNorm);
+        else
+            saturate (track, lineA, lineB, count, stages.tape.saturationNorm);
     }
 
     state.tapeWrite = RingIndex::advanceBy (state.tapeWrite, count, buffers.tapeLength);

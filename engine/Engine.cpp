@@ -84,8 +84,10 @@ void Engine::reset (const EngineParameters& start) noexcept
 void Engine::startFromSilence (const EngineParameters& start) noexcept
 {
     loop = {};
+    oversampledSaturators.reset();
 
-    const double startDelay = 7.5 * start.delay / start.tapeSpeed * currentSampleRate;
+    const double startDelay = 7.5 * start.delay / start.tapeSpeed * currentSampleRate
+                            - TapeStage::readAhead (start.oversampledSaturators());
     loop.playhead.delay.reset (currentSampleRate, TapeStage::rampSeconds);
     loop.playhead.delay.setCurrentAndTargetValue (startDelay);
 

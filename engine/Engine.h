@@ -3,6 +3,7 @@
 #include "engine/BypassCrossfade.h"
 #include "engine/EngineLoop.h"
 #include "engine/EngineParameters.h"
+#include "engine/OversampledSaturators.h"
 #include "engine/RunScratch.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -135,4 +136,7 @@ private:
 
     // Working space of the batched loop; no allocation on the audio thread.
     RunScratch runScratch;
+
+    // The filter lines of the "HQ" saturators.
+    OversampledSaturators oversampledSaturators;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/OversampledSaturators.h"
 #include "engine/PlaybackWindow.h"
 #include "engine/RunScratch.h"
 #include "engine/SpringStage.h"
@@ -65,6 +66,7 @@ struct Buffers
     int tapeLength;
     int preDelayLength;
     int springLength;
+    OversampledSaturators* oversampled;   // the "HQ" saturators' filter lines
 };
 
 // Runs the frames of `playback` one at a time, starting at chunk frame

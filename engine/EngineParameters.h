@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-// One block's snapshot of the 21 parameters the audio engine reads, in their
+// One block's snapshot of the 22 parameters the audio engine reads, in their
 // own units. It is filled once at the start of each block, so no parameter
 // changes inside a block. A default-constructed one holds every parameter's
 // default.
@@ -31,6 +31,9 @@ struct EngineParameters
     float reverbMix = ParameterDefaults::reverbMix;
     bool reverbEnabled = ParameterDefaults::reverbEnabled;
     float reverbLevel = ParameterDefaults::reverbLevel;
+    int driveQuality = ParameterDefaults::driveQuality;   // 0 Standard, 1 HQ (OversampledSaturators.h)
+
+    bool oversampledSaturators() const noexcept { return driveQuality >= 1; }
 };
 
 // The two values the panel's deck gestures set while the audio runs, read

@@ -64,5 +64,6 @@ EngineLoop::Buffers<numChannels> Engine::loopBuffers (float* const* channels, in
     buffers.tapeLength = delayBufferLength;
     buffers.preDelayLength = preDelayBuffer.getNumSamples();
     buffers.springLength = springLineA.getNumSamples();
+    buffers.oversampled = &oversampledSaturators;
     return buffers;
 }

@@ -87,7 +87,19 @@ Peaks runFrameByFrame (const Buffers<numChannels>& buffers, int firstFrame, cons
             peaks.output = std::max (peaks.output, std::abs (out));
         }
 
-        saturators.evaluate();
+        if (tape.oversampled)
+        {
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                b.oversampled->saturateRecord (ch, &saturators[Saturators::record (ch)], 1);
+                b.oversampled->saturateLineA (ch, &saturators[Saturators::lineA (ch)], 1);
+                b.oversampled->saturateLineB (ch, &saturators[Saturators::lineB (ch)], 1);
+            }
+        }
+        else
+        {
+            saturators.evaluate();
+        }
 
         for (int ch = 0; ch < numChannels; ++ch)
         {

@@ -1,4 +1,5 @@
 #include "engine/SpringStage.h"
+#include "engine/OversampledSaturators.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -25,8 +26,12 @@ BlockSettings makeBlockSettings (const EngineParameters& p, double sampleRate,
 
     const float scale = longRange ? 1.0f : 0.52f;
     const int longest = std::max (1, springLength - 1);
-    block.lengthA = std::clamp (juce::roundToInt (scale * (0.026f + 0.043f * size) * sr), 1, longest);
-    block.lengthB = std::clamp (juce::roundToInt (scale * (0.041f + 0.063f * size) * sr), 1, longest);
+    // The oversampled saturators write each sample `readAhead` frames late;
+    // reading that much closer keeps the lines' lengths (down to 1 sample).
+    block.oversampled = p.oversampledSaturators();
+    block.readAhead = block.oversampled ? OversampledSaturators::springLatency : 0;
+    block.lengthA = std::clamp (juce::roundToInt (scale * (0.026f + 0.043f * size) * sr) - block.readAhead, 1, longest);
+    block.lengthB = std::clamp (juce::roundToInt (scale * (0.041f + 0.063f * size) * sr) - block.readAhead, 1, longest);
 
     block.dampCoefficient = 0.42f - 0.385f * p.reverbDamping;
     block.enabled = p.reverbEnabled;

@@ -23,8 +23,10 @@ struct BlockSettings
     float exciteCoefficient = 1.0f;
     int preDelaySamples = 0;
     float springFeedback = 0.0f;
-    int lengthA = 1;                // samples of spring line A
-    int lengthB = 1;                // samples of spring line B
+    int lengthA = 1;                // samples between spring line A's write and its read
+    int lengthB = 1;                // samples between spring line B's write and its read
+    int readAhead = 0;              // samples the oversampled saturators add to each line (taken off its read)
+    bool oversampled = false;       // the "HQ" saturators
     float dampCoefficient = 0.0f;
     bool enabled = true;
     float levelGain = 1.0f;
@@ -73,7 +75,8 @@ inline TankFrame tankFrame (const BlockSettings& block, float dampA, float dampB
 // and the limiters only take more. For the panel, which shows the tail.
 inline float tailLeftAfter (const BlockSettings& block, double seconds, double sampleRate) noexcept
 {
-    const double roundTrips = seconds * sampleRate / (double) (block.lengthA + block.lengthB);
+    const double roundTrip = (double) (block.lengthA + block.lengthB + 2 * block.readAhead);
+    const double roundTrips = seconds * sampleRate / roundTrip;
     return (float) std::pow (0.93 * (double) block.springFeedback * (double) block.springFeedback, roundTrips);
 }
 

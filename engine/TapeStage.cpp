@@ -1,4 +1,5 @@
 #include "engine/TapeStage.h"
+#include "engine/OversampledSaturators.h"
 
 #include <algorithm>
 
@@ -20,6 +21,11 @@ double delayTargetSamples (float delaySeconds, float speedRatio, float sampleRat
     return samples < 1.0 ? 1.0 : std::min (maxDelay, samples);
 }
 
+double readAhead (bool oversampled) noexcept
+{
+    return oversampled ? (double) OversampledSaturators::recordLatency : 0.0;
+}
+
 BlockSettings makeBlockSettings (const EngineParameters& p, const LiveDeckValues& deck, double sampleRate,
                                  int delayBufferLength) noexcept
 {
@@ -29,7 +35,8 @@ BlockSettings makeBlockSettings (const EngineParameters& p, const LiveDeckValues
 
     block.speedRatio = (1.0f - 0.92f * deck.tapeBrakeAmount) * (p.tapeSpeed / 7.5f);
     block.maxDelay = (double) (delayBufferLength - 3);
-    block.delayTarget = delayTargetSamples (p.delay, block.speedRatio, sr, block.maxDelay);
+    block.oversampled = p.oversampledSaturators();
+    block.delayTarget = delayTargetSamples (p.delay, block.speedRatio, sr, block.maxDelay) - readAhead (block.oversampled);
 
     const auto lfo = reelLfoShape (p.lfoTarget, p.lfoInvert);
 

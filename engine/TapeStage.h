@@ -47,6 +47,7 @@ struct BlockSettings
     float wet = 0.5f;
     float dry = 0.5f;
     float pluckTarget = 0.0f;
+    bool oversampled = false;       // the "HQ" saturators, whose output lags their input
 };
 
 // `deck` holds live deck values already limited to their ranges.
@@ -55,6 +56,13 @@ BlockSettings makeBlockSettings (const EngineParameters& parameters, const LiveD
 
 // The delay in samples for a delay time in seconds at 7.5 ips and a speed ratio.
 double delayTargetSamples (float delaySeconds, float speedRatio, float sampleRate, double maxDelay) noexcept;
+
+// How much closer to the record head the playback head reads than the delay
+// time says: the oversampled saturators write each sample that many frames
+// late, so reading that much closer keeps every echo where it is with the
+// standard ones. The playback position is limited to 1 sample behind the
+// record head as ever, so only delays of a few samples come out longer.
+double readAhead (bool oversampled) noexcept;
 
 // Host samples that are NaN or infinite count as silence, so one bad sample
 // cannot poison the filters, the tape or the tank.

@@ -33,6 +33,7 @@ LoopwrightAudioProcessor::LoopwrightAudioProcessor()
     reverbMixParam = parameters.getRawParameterValue (id::reverbMix);
     reverbEnabledParam = parameters.getRawParameterValue (id::reverbEnabled);
     reverbLevelParam = parameters.getRawParameterValue (id::reverbLevel);
+    driveQualityParam = parameters.getRawParameterValue (id::driveQuality);
 }
 
 LoopwrightAudioProcessor::~LoopwrightAudioProcessor()
@@ -126,6 +127,7 @@ EngineParameters LoopwrightAudioProcessor::readEngineParameters() const noexcept
     p.reverbMix = finiteValue (reverbMixParam, defaults::reverbMix);
     p.reverbEnabled = isSwitchOn (finiteValue (reverbEnabledParam, switchDefault (defaults::reverbEnabled)));
     p.reverbLevel = finiteValue (reverbLevelParam, defaults::reverbLevel);
+    p.driveQuality = choiceIndex (finiteValue (driveQualityParam, (float) defaults::driveQuality));
     return p;
 }
 

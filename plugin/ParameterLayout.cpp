@@ -63,6 +63,15 @@ std::unique_ptr<juce::RangedAudioParameter> choiceParameter (const char* id, con
     return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, ParameterIds::versionHint },
                                                          name, choices, defaultIndex);
 }
+
+// A choice that is a setting rather than a performance control: hosts show
+// it but do not offer it for automation.
+std::unique_ptr<juce::RangedAudioParameter> settingParameter (const char* id, int versionHint, const char* name,
+                                                              const juce::StringArray& choices, int defaultIndex)
+{
+    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, versionHint }, name, choices, defaultIndex,
+                                                         juce::AudioParameterChoiceAttributes().withAutomatable (false));
+}
 } // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout LoopwrightAudioProcessor::createParameterLayout()
@@ -103,6 +112,11 @@ juce::AudioProcessorValueTreeState::ParameterLayout LoopwrightAudioProcessor::cr
     list.push_back (boolParameter (id::reverbEnabled, "Spring Tank Power", defaults::reverbEnabled));
     list.push_back (floatParameter (id::reverbLevel, "Spring Output Level", range (-24.0f, 6.0f), defaults::reverbLevel,
                                     toText (text::levelToText), fromText (text::plainNumber)));
+
+    // Parameters added after the first release: always appended, so that
+    // every earlier parameter keeps its host index.
+    list.push_back (settingParameter (id::driveQuality, id::driveQualityVersionHint, "Tape Drive Quality",
+                                      { "Standard", "HQ" }, defaults::driveQuality));
 
     return { list.begin(), list.end() };
 }

@@ -1,5 +1,6 @@
 #include "state/FactoryPresets.h"
 
+#include "parameters/ParameterDefaults.h"
 #include "parameters/ParameterIds.h"
 #include "state/StateKeys.h"
 
@@ -69,6 +70,7 @@ void applyTo (juce::ValueTree& state, int index)
         setParameterValue (state, row.parameterId, row.values[column]);
 
     setParameterValue (state, ParameterIds::hold, 0.0f);
+    setParameterValue (state, ParameterIds::driveQuality, (float) ParameterDefaults::driveQuality);   // "Standard"
 
     state.setProperty (StateKeys::presetName, juce::String (names[column]), nullptr);
     state.setProperty (StateKeys::leftReelOffset, (double) leftReelOffsets[column], nullptr);

@@ -39,6 +39,8 @@ struct EditorInternals
     juce::String deckTooltipAt (juce::Point<float> p) const { return editor.deckTooltipAt (p); }
     juce::LookAndFeel& retroLookAndFeel()     { return editor.retroLookAndFeel; }
     juce::MouseListener& pressListener()      { return editor.pressAnywhere; }
+    // What JUCE calls when the value box of a knob is pressed.
+    static juce::MouseListener& valueBoxPresses (KnobSlider& k) { return k.valueBoxPresses; }
 
     bool helperMessagesEnabled() const        { return editor.helperMessagesEnabled; }
     float leftReelOffset() const              { return editor.leftReelOffset; }

@@ -146,7 +146,22 @@ INSTANTIATE_TEST_SUITE_P (
         Scenario { "mono", 44100.0, 1, 64, { { "delay", 0.4f }, { "reverbMix", 0.5f } }, { { "lfoTarget", 0.0f } } },
         Scenario { "hold from 2 s", 48000.0, 2, 1024, { { "delay", 0.5f }, { "feedback", 0.9f } }, { { "hold", 1.0f } } },
         Scenario { "drive 1, feedback 0.985", 96000.0, 2, 512, { { "drive", 1.0f }, { "feedback", 0.985f }, { "delay", 0.15f } },
-                   {} }));
+                   {} },
+        // The "HQ" drive quality: oversampled saturators with filter lines
+        // of their own, and reads closer to the writes.
+        Scenario { "HQ, drive 1, feedback 0.9", 48000.0, 2, 512,
+                   { { "driveQuality", 1.0f }, { "drive", 1.0f }, { "feedback", 0.9f }, { "delay", 0.15f }, { "reverbMix", 0.5f } }, {} },
+        Scenario { "HQ, very short delays, plucked to the record head", 48000.0, 2, 333,
+                   { { "driveQuality", 1.0f }, { "delay", 0.01f }, { "tapeSpeed", 15.0f }, { "wow", 20.0f }, { "rate", 2.0f },
+                     { "feedback", 0.9f } }, {},
+                   atRest, [] (double time) { return time >= 1.0 ? -1.0f : 0.0f; } },
+        Scenario { "HQ at 8 kHz, spring lines shorter than a window", 8000.0, 2, 512,
+                   { { "driveQuality", 1.0f }, { "reverbRange", 0.0f }, { "reverbSize", 0.0f }, { "reverbPreDelay", 0.0f },
+                     { "reverbMix", 0.7f }, { "delay", 0.02f }, { "tapeSpeed", 15.0f } }, {} },
+        Scenario { "HQ mono, switched off at 2 s", 44100.0, 1, 64, { { "driveQuality", 1.0f }, { "delay", 0.4f }, { "reverbMix", 0.5f } },
+                   { { "driveQuality", 0.0f } } },
+        Scenario { "HQ switched on at 2 s", 48000.0, 2, 256, { { "delay", 0.3f }, { "feedback", 0.8f }, { "drive", 0.7f } },
+                   { { "driveQuality", 1.0f } } }));
 
 TEST (RunLength, BatchIsNoLongerThanTheShortestDelayTheShorterLineAndThePreDelayRing)
 {

@@ -80,7 +80,7 @@ TEST_P (HostInstalledPluginsTest, FindsLoadsAndPlaysThePluginFromThePrefix)
     auto plugin = format.createInstanceFromDescription (description, 48000.0, 512, error);
     ASSERT_NE (plugin, nullptr) << error;
 
-    EXPECT_EQ (productParameters (*plugin).size(), 22u);
+    EXPECT_EQ (productParameters (*plugin).size(), productParameterCount);
     ASSERT_TRUE (prepareHosted (*plugin, 48000.0, 512));
 
     auto audio = HostAudio::noise (2, 4096);

@@ -29,7 +29,7 @@ TEST_P (HostLifecycleTest, OpensPreparesAndClosesTwentyTimes)
         ASSERT_NE (plugin, nullptr);
 
         EXPECT_EQ (plugin->getName(), "Ombrevane");
-        EXPECT_EQ (productParameters (*plugin).size(), 22u);
+        EXPECT_EQ (productParameters (*plugin).size(), productParameterCount);
         ASSERT_TRUE (prepareHosted (*plugin, 48000.0, 512));
         EXPECT_EQ (plugin->getTotalNumInputChannels(), 2);
         EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);

@@ -18,7 +18,7 @@ const std::vector<ChoiceLabels>& switchesAndChoices()
         { "Reel LFO On", { "Off", "On" } },        { "Reel LFO Assignment", { "Left", "Both", "Right" } },
         { "Invert Reel LFO", { "Off", "On" } },    { "Hold", { "Off", "On" } },
         { "Delay Range", { "Short", "Long" } },    { "Spring Tank Range", { "Short", "Long" } },
-        { "Spring Tank Power", { "Off", "On" } },
+        { "Spring Tank Power", { "Off", "On" } },  { "Tape Drive Quality", { "Standard", "HQ" } },
     };
     return table;
 }
@@ -86,12 +86,23 @@ TEST (HostParameterTextVst3Test, DefaultsShowTheProductsTexts)
         { "Hold", "Off" },                 { "Delay Range", "Long" },        { "Spring Excitation", "65 %" },
         { "Spring Tank Range", "Long" },   { "Spring Tank Size", "45 %" },   { "Spring Damping", "50 %" },
         { "Reverb Pre-Delay", "25 ms" },   { "Spring Mix", "20 %" },         { "Spring Tank Power", "On" },
-        { "Spring Output Level", "0.0 dB" },
+        { "Spring Output Level", "0.0 dB" }, { "Tape Drive Quality", "Standard" },
     };
 
     for (const auto& [name, text] : defaults)
         if (auto* parameter = findParameter (*plugin, name))
             EXPECT_EQ (parameter->getCurrentValueAsText(), text) << name;
+}
+
+// The drive quality is a setting: a VST3 host shows it but does not offer it
+// for automation, while every other parameter is automatable.
+TEST (HostParameterTextVst3Test, OnlyTheDriveQualityIsNotAutomatable)
+{
+    auto plugin = HostedPluginLoader::instance().create (PluginKind::vst3);
+    ASSERT_NE (plugin, nullptr);
+
+    for (auto* parameter : productParameters (*plugin))
+        EXPECT_EQ (parameter->isAutomatable(), parameter->getName (64) != "Tape Drive Quality") << parameter->getName (64);
 }
 
 // LV2 has no text conversion of its own: hosts show the value in the

@@ -109,6 +109,7 @@ TEST_F (Lv2InstalledDescriptionTest, SwitchesAndChoicesLabelTheirOwnValues)
     EXPECT_EQ (lv2->scalePoints (prefix + "lfoTarget"), (std::map<float, juce::String> { { 0.0f, "Left" }, { 1.0f, "Both" }, { 2.0f, "Right" } }));
     EXPECT_EQ (lv2->scalePoints (prefix + "delayMode"), shortLong);
     EXPECT_EQ (lv2->scalePoints (prefix + "reverbRange"), shortLong);
+    EXPECT_EQ (lv2->scalePoints (prefix + "driveQuality"), (std::map<float, juce::String> { { 0.0f, "Standard" }, { 1.0f, "HQ" } }));
 
     for (const auto* id : { "lfoEnabled", "lfoInvert", "hold", "reverbEnabled" })
         EXPECT_EQ (lv2->scalePoints (prefix + id), onOff) << id;

@@ -1,5 +1,5 @@
-// The 22 host parameters: order, identity, ranges, defaults and the text
-// shown and typed for each.
+// The host parameters: order, identity, ranges, defaults and the text shown
+// and typed for each.
 
 #include "plugin/LoopwrightAudioProcessor.h"
 
@@ -17,6 +17,8 @@ struct ParameterRow
     float end;
     float defaultValue;
     float skew;
+    int versionHint = 1;
+    bool automatable = true;
 };
 
 // Host index order; skew 0 marks bool and choice parameters.
@@ -43,6 +45,9 @@ const ParameterRow expectedParameters[] = {
     { "reverbMix",      "Spring Mix",          0.0f,   1.0f,     0.2f,    1.0f },
     { "reverbEnabled",  "Spring Tank Power",   0.0f,   1.0f,     1.0f,    0.0f },
     { "reverbLevel",    "Spring Output Level", -24.0f, 6.0f,     0.0f,    1.0f },
+    // Added later, each after every parameter before it: a setting the host
+    // shows but does not automate.
+    { "driveQuality",   "Tape Drive Quality",  0.0f,   1.0f,     0.0f,    0.0f, 2, false },
 };
 
 class ParameterSetTest : public ::testing::Test
@@ -59,7 +64,7 @@ protected:
 };
 } // namespace
 
-TEST_F (ParameterSetTest, HostSeesTwentyTwoParametersInOrderWithTheirDefaults)
+TEST_F (ParameterSetTest, HostSeesEveryParameterInOrderWithItsDefault)
 {
     const auto& hostParameters = processor.getParameters();
     ASSERT_EQ (hostParameters.size(), (int) std::size (expectedParameters));
@@ -73,8 +78,8 @@ TEST_F (ParameterSetTest, HostSeesTwentyTwoParametersInOrderWithTheirDefaults)
 
         EXPECT_EQ (p->getParameterID(), row.id);
         EXPECT_EQ (p->getName (100), row.name);
-        EXPECT_EQ (p->getVersionHint(), 1);
-        EXPECT_TRUE (p->isAutomatable());
+        EXPECT_EQ (p->getVersionHint(), row.versionHint);
+        EXPECT_EQ (p->isAutomatable(), row.automatable);
         EXPECT_FALSE (p->isMetaParameter());
         EXPECT_EQ (p->getLabel(), juce::String());
 
@@ -109,6 +114,9 @@ TEST_F (ParameterSetTest, ChoicesAndSwitchesUseJuceText)
                juce::StringArray ({ "Left", "Both", "Right" }));
     EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice&> (parameter ("delayMode")).choices,
                juce::StringArray ({ "Short", "Long" }));
+    EXPECT_EQ (parameter ("driveQuality").getCurrentValueAsText(), "Standard");
+    EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice&> (parameter ("driveQuality")).choices,
+               juce::StringArray ({ "Standard", "HQ" }));
     EXPECT_EQ (parameter ("lfoEnabled").getCurrentValueAsText(), "On");
     EXPECT_EQ (parameter ("hold").getCurrentValueAsText(), "Off");
 }

@@ -124,6 +124,23 @@ TEST_F (StateDocumentTest, PartialParameterListResetsTheRestToDefaults)
     EXPECT_NEAR (parameterValue (processor, "delay"), 4.0f, 1e-6f);
 }
 
+// A state saved before the drive quality existed carries no value for it and
+// plays as it did then, with "Standard"; one saved with "HQ" restores it.
+TEST_F (StateDocumentTest, DriveQualityReadsAsStandardFromStatesWithoutItAndRoundTrips)
+{
+    setParameter (processor, "driveQuality", 1.0f);
+    applyBlob (processor, makeBlob (patchXml ("PARAMETERS")));
+    EXPECT_EQ (parameterValue (processor, "driveQuality"), 0.0f);
+
+    setParameter (processor, "driveQuality", 1.0f);
+    const auto saved = blobOf (processor);
+    EXPECT_TRUE (juce::String::fromUTF8 ((const char*) saved.getData() + 8).contains ("<PARAM id=\"driveQuality\" value=\"1.0\"/>"));
+
+    LoopwrightAudioProcessor restored;
+    applyBlob (restored, saved);
+    EXPECT_EQ (parameterValue (restored, "driveQuality"), 1.0f);
+}
+
 TEST_F (StateDocumentTest, LengthFieldLargerThanTheDataReadsWhatIsThere)
 {
     setUp();
@@ -156,7 +173,7 @@ TEST_F (StateDocumentTest, BlobHasTheHostLayout)
     int paramElements = 0;
     for (int i = text.indexOf ("<PARAM "); i >= 0; i = text.indexOf (i + 1, "<PARAM "))
         ++paramElements;
-    EXPECT_EQ (paramElements, 22);
+    EXPECT_EQ (paramElements, processor.getParameters().size());
 }
 
 TEST_F (StateDocumentTest, RoundTripRestoresEveryParameterAndRootProperty)

@@ -177,7 +177,7 @@ TEST_F (PresetLibraryTest, FactoryFilesAreIndentedXmlOfTheWholeTree)
 
     const auto xml = juce::XmlDocument::parse (text);
     ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getNumChildElements(), 22);
+    EXPECT_EQ (xml->getNumChildElements(), processor.getParameters().size());
 
     // On a first start the live tree has no panel properties, so the file
     // carries only the three the factory table sets.
@@ -316,6 +316,7 @@ TEST_F (PresetLibraryTest, FactoryPatchesCarryTheLivePanelPropertiesButNotTheLiv
     state.setProperty (StateKeys::headCenterOffset, 12.5, nullptr);
     state.setProperty (StateKeys::leftReelOffset, 60.0, nullptr);
     ProcessorTestUtils::setParameter (processor, "delay", 90.0f);
+    ProcessorTestUtils::setParameter (processor, "driveQuality", 1.0f);
 
     processor.ensureFactoryPresets();
 
@@ -325,6 +326,7 @@ TEST_F (PresetLibraryTest, FactoryPatchesCarryTheLivePanelPropertiesButNotTheLiv
     EXPECT_EQ (xml->getDoubleAttribute (StateKeys::headCenterOffset), 12.5);
     EXPECT_EQ (xml->getDoubleAttribute (StateKeys::leftReelOffset), -18.0);
     EXPECT_EQ ((float) storedValue (*xml, "delay"), 0.135f);
+    EXPECT_EQ (storedValue (*xml, "driveQuality"), 0.0) << "factory patches play \"Standard\"";
 
     // Building the patches leaves the live state as it was.
     EXPECT_EQ ((double) state.getProperty (StateKeys::leftReelOffset), 60.0);
@@ -411,12 +413,14 @@ TEST_F (PresetLibraryTest, LoadingTakesThePatchNameFromTheFileName)
 {
     writeText (presetFile ("Alpha"), patchXml ("PARAMETERS", "Beta", 2.5f));
     ProcessorTestUtils::setParameter (processor, "mix", 0.9f);
+    ProcessorTestUtils::setParameter (processor, "driveQuality", 1.0f);
 
     ASSERT_TRUE (processor.loadPresetFile (presetFile ("Alpha")));
 
     EXPECT_EQ (processor.getCurrentPresetName(), "Alpha");
     EXPECT_NEAR (parameter ("delay"), 2.5f, 1.0e-5f);
     EXPECT_NEAR (parameter ("mix"), 0.5f, 1.0e-6f) << "a parameter missing from the file returns to its default";
+    EXPECT_EQ (parameter ("driveQuality"), 0.0f) << "a patch from before the drive quality plays \"Standard\"";
 }
 
 TEST_F (PresetLibraryTest, RootTagIsMatchedWithoutRegardToCase)
