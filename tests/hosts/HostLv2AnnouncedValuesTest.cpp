@@ -5,6 +5,7 @@
 // state restore, whether the restore changed it or not.
 
 #include "HostAudio.h"
+#include "HostedPlugin.h"
 #include "Lv2DirectHost.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST (HostLv2AnnouncedValuesTest, EveryValueReachesTheHostAfterInstantiationAndA
     Lv2DirectHost host (sampleRate, blockSize);
     ASSERT_TRUE (host.isReady());
     const auto defaults = host.describedDefaults();
-    ASSERT_EQ (defaults.size(), 22u);
+    ASSERT_EQ (defaults.size(), productParameterCount);
 
     host.activate();
     processOneBlock (host);
