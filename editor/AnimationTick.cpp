@@ -28,7 +28,7 @@ bool isOn (float rawBoolValue)
 
 void LoopwrightAudioProcessorEditor::timerCallback()
 {
-    followPresetNameInState();
+    patchBar.followPresetNameInState();
     readReelOffsetsFromState();
     advanceTapeBrake();
     advanceTapePluck();

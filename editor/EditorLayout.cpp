@@ -40,10 +40,7 @@ void LoopwrightAudioProcessorEditor::resized()
     tankPanelBounds = { 32.0f, 568.0f, 696.0f, 176.0f };
     springWindowBounds = { 174.0f, 580.0f, 534.0f, 48.0f };
 
-    presetPrevButton.setBounds (214, 63, 24, 21);
-    presetLabel.setBounds (241, 63, 205, 21);
-    presetNextButton.setBounds (449, 63, 24, 21);
-    presetSaveButton.setBounds (477, 63, 68, 21);
+    patchBar.setBounds (214, 63, 331, 21);
 
     layOutTapeKnobs();
 

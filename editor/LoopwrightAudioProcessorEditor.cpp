@@ -79,10 +79,19 @@ LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioP
     configureCaption (tankRangeLabel, "TANK RANGE", 10.0f, juce::Justification::centred);
     configureToggle (reverbRangeSwitch, "reverbRangeSwitch", reverbRangeAttachment, ParameterIds::reverbRange);
 
-    configurePatchBar();
-    refreshPresetDisplay();
-    pressAnywhere.onPress = [this] { letGoOfPresetError(); };
-    addMouseListener (&pressAnywhere, true);
+    addAndMakeVisible (patchBar);
+    patchBar.onPatchLoaded = [this]
+    {
+        updateDelayRange (false);
+
+        // The deck takes the patch's reels and head pair at once, so it shows
+        // what the next save writes.
+        readDeckOffsets();
+        setHelperMessagesEnabled ((bool) audioProcessor.getPanelProperty (StateKeys::showHelperMessages, true));
+        repaint();
+    };
+    patchBar.refreshPresetDisplay();
+    addMouseListener (&patchBar.pressListener(), true);
 
     readPanelStateProperties();
 
@@ -106,7 +115,7 @@ LoopwrightAudioProcessorEditor::~LoopwrightAudioProcessorEditor()
     audioProcessor.tapePluckTarget.store (0.0f, std::memory_order_relaxed);
     endDeckGesture();
 
-    removeMouseListener (&pressAnywhere);
+    removeMouseListener (&patchBar.pressListener());
     tooltipWindow.reset();
 
     for (auto* control : controlsWithRetroLook())
@@ -163,34 +172,6 @@ void LoopwrightAudioProcessorEditor::configureLfoTargetSwitch()
                                                               ParameterIds::lfoTarget, lfoTargetSwitch);
 }
 
-void LoopwrightAudioProcessorEditor::configurePatchBar()
-{
-    for (auto* button : { &presetPrevButton, &presetNextButton, &presetSaveButton })
-    {
-        button->setLookAndFeel (&retroLookAndFeel);
-        addAndMakeVisible (*button);
-    }
-
-    presetPrevButton.setComponentID ("presetArrowButton");
-    presetNextButton.setComponentID ("presetArrowButton");
-    presetSaveButton.setComponentID ("presetSaveButton");
-
-    presetPrevButton.onClick = [this] { navigatePreset (-1); };
-    presetNextButton.onClick = [this] { navigatePreset (1); };
-    presetSaveButton.onClick = [this] { showSavePresetDialog(); };
-
-    presetPrevButton.setTooltip ("Load the previous saved patch.");
-    presetNextButton.setTooltip ("Load the next saved patch.");
-    presetSaveButton.setTooltip ("Save the current controls, reel positions, and tape-head position as a named patch.");
-
-    presetLabel.setFont (juce::Font (10.0f, juce::Font::bold));
-    presetLabel.setJustificationType (juce::Justification::centred);
-    presetLabel.setColour (juce::Label::textColourId, PanelColours::patchName);
-    presetLabel.setColour (juce::Label::backgroundColourId, PanelColours::patchNameBackground);
-    presetLabel.setColour (juce::Label::outlineColourId, PanelColours::patchNameOutline);
-    addAndMakeVisible (presetLabel);
-}
-
 void LoopwrightAudioProcessorEditor::readPanelStateProperties()
 {
     helperMessagesEnabled = (bool) audioProcessor.getPanelProperty (StateKeys::showHelperMessages, true);
@@ -232,9 +213,9 @@ void LoopwrightAudioProcessorEditor::updateDelayRange (bool moveDelayIntoRange)
     delay->endChangeGesture();
 }
 
-std::array<juce::Component*, 25> LoopwrightAudioProcessorEditor::controlsWithRetroLook()
+std::array<juce::Component*, 22> LoopwrightAudioProcessorEditor::controlsWithRetroLook()
 {
-    std::array<juce::Component*, 25> controls {};
+    std::array<juce::Component*, 22> controls {};
     size_t n = 0;
 
     for (auto& knob : tapeKnobs)
@@ -248,7 +229,7 @@ std::array<juce::Component*, 25> LoopwrightAudioProcessorEditor::controlsWithRet
 
     for (juce::Component* c : std::initializer_list<juce::Component*> {
              &reelLfoPushButton, &lfoTargetSwitch, &invertLampButton, &holdLampButton, &delayModeSwitch,
-             &reverbPowerSwitch, &reverbRangeSwitch, &presetPrevButton, &presetNextButton, &presetSaveButton })
+             &reverbPowerSwitch, &reverbRangeSwitch })
         controls[n++] = c;
 
     jassert (n == controls.size());

@@ -4,6 +4,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/DeckGeometry.h"
+#include "editor/PatchBar.h"
+#include "editor/RetroLookAndFeel.h"
 #include "plugin/LoopwrightAudioProcessor.h"
 
 #include <array>
@@ -24,27 +26,9 @@ class LoopwrightAudioProcessorEditor : public juce::AudioProcessorEditor,
                                        public juce::Timer
 {
 public:
-    // Draws every control of the panel in its hardware style, chosen by the
-    // control's component ID (RetroLookAndFeel.cpp and the Retro*Drawing files).
-    class RetroLookAndFeel : public juce::LookAndFeel_V4
-    {
-    public:
-        RetroLookAndFeel() = default;
-        ~RetroLookAndFeel() override;
-
-        void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
-                                   bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
-        void drawButtonText (juce::Graphics&, juce::TextButton&,
-                             bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
-        void drawToggleButton (juce::Graphics&, juce::ToggleButton&,
-                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
-        void drawLinearSlider (juce::Graphics&, int x, int y, int width, int height,
-                               float sliderPos, float minSliderPos, float maxSliderPos,
-                               juce::Slider::SliderStyle, juce::Slider&) override;
-        void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height,
-                               float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
-                               juce::Slider&) override;
-    };
+    // The controls' hardware look (RetroLookAndFeel.h), by the name the
+    // panel has always given it.
+    using RetroLookAndFeel = ::RetroLookAndFeel;
 
     // One parameter control with its caption. The attachment is created last
     // and destroyed first.
@@ -70,15 +54,13 @@ public:
     // asked, moves the delay parameter onto that mode's side of 2 s.
     void updateDelayRange (bool moveDelayIntoRange);
 
-    // Patch bar.
-    void refreshPresetDisplay();
-    void navigatePreset (int direction);
-    void showSavePresetDialog();
+    // The patch bar's operations (PatchBar.h), by the names the panel has
+    // always given them.
+    void refreshPresetDisplay() { patchBar.refreshPresetDisplay(); }
+    void navigatePreset (int direction) { patchBar.navigatePreset (direction); }
+    void showSavePresetDialog() { patchBar.showSavePresetDialog(); }
 
-    // Refreshes the patch label when the state's patch name is no longer the
-    // one it shows (a state restored from outside the patch bar). Called by
-    // the animation tick on the message thread.
-    void followPresetNameInState();
+    PatchBar& getPatchBar() noexcept { return patchBar; }
 
     // Help texts on or off for every control and the drawn deck.
     void setHelperMessagesEnabled (bool enabled);
@@ -113,12 +95,8 @@ private:
     void configureToggle (juce::ToggleButton& button, const juce::String& id,
                           std::unique_ptr<ButtonAttachment>& attachment, const juce::String& parameterID);
     void configureLfoTargetSwitch();
-    void configurePatchBar();
     void readPanelStateProperties();
     void readDeckOffsets();
-    void savePresetFromDialog (const juce::String& typedName);
-    void showPresetError (const char* text);
-    void letGoOfPresetError();
     std::vector<std::pair<juce::SettableTooltipClient*, juce::String>> controlHelpTexts();
     // The deck's help text at a point in editor pixels; empty off the deck
     // elements and while helper messages are off.
@@ -130,7 +108,7 @@ private:
     void drawSpringWindow (juce::Graphics&) const;
     void layOutTapeKnobs();
     void layOutTankSection();
-    std::array<juce::Component*, 25> controlsWithRetroLook();
+    std::array<juce::Component*, 22> controlsWithRetroLook();
 
     // Deck gestures (DeckGestures.cpp).
     void startHeadDrag (int head, float mouseX);
@@ -181,21 +159,7 @@ private:
     juce::Label tankRangeLabel;
     juce::ToggleButton reverbRangeSwitch;
     std::unique_ptr<ButtonAttachment> reverbRangeAttachment;
-    juce::TextButton presetPrevButton { "<" };
-    juce::Label presetLabel;
-    juce::TextButton presetNextButton { ">" };
-    juce::TextButton presetSaveButton { "SAVE" };
-    juce::Array<juce::File> presetFiles;
-    juce::String presetNameOnLabel;   // the state's patch name at the last refresh
-    int presetErrorTicksLeft = 0;     // animation ticks an error text stays on the label
-
-    // Hears every press on the panel and its controls, before they handle it.
-    struct PressListener : juce::MouseListener
-    {
-        std::function<void()> onPress;
-        void mouseDown (const juce::MouseEvent&) override { if (onPress != nullptr) onPress(); }
-    };
-    PressListener pressAnywhere;
+    PatchBar patchBar { audioProcessor, retroLookAndFeel };
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     bool helperMessagesEnabled = true;
 

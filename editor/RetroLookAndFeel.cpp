@@ -1,12 +1,10 @@
 // Chooses each control's hardware style by its component ID and hands it to
 // the matching painter in RetroDrawing.
 
-#include "editor/LoopwrightAudioProcessorEditor.h"
+#include "editor/RetroLookAndFeel.h"
 
 #include "editor/RetroControlGeometry.h"
 #include "editor/RetroDrawing.h"
-
-using RetroLookAndFeel = LoopwrightAudioProcessorEditor::RetroLookAndFeel;
 
 RetroLookAndFeel::~RetroLookAndFeel() = default;
 

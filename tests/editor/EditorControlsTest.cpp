@@ -234,9 +234,9 @@ TEST_F (EditorControlsTest, PatchBarButtonsAndLabel)
     };
 
     const ButtonRow rows[] = {
-        { ui->presetPrevButton(), "<", "presetArrowButton", "Load the previous saved patch." },
-        { ui->presetNextButton(), ">", "presetArrowButton", "Load the next saved patch." },
-        { ui->presetSaveButton(), "SAVE", "presetSaveButton",
+        { editor->getPatchBar().presetPrevButton, "<", "presetArrowButton", "Load the previous saved patch." },
+        { editor->getPatchBar().presetNextButton, ">", "presetArrowButton", "Load the next saved patch." },
+        { editor->getPatchBar().presetSaveButton, "SAVE", "presetSaveButton",
           "Save the current controls, reel positions, and tape-head position as a named patch." },
     };
 
@@ -251,7 +251,7 @@ TEST_F (EditorControlsTest, PatchBarButtonsAndLabel)
         EXPECT_TRUE (static_cast<bool> (row.button.onClick));
     }
 
-    const auto& label = ui->presetLabel();
+    const auto& label = editor->getPatchBar().presetLabel;
     EXPECT_EQ (label.getText(), "PATCH  -  UNSAVED PATCH");
     EXPECT_FLOAT_EQ (label.getFont().getHeight(), 10.0f);
     EXPECT_TRUE (label.getFont().isBold());
@@ -296,9 +296,9 @@ TEST_F (EditorControlsTest, ClosingThePanelReleasesAHeldBrakeAndPluck)
 TEST_F (EditorControlsTest, OpeningThePanelWritesTheFactoryPatchesAndEnablesTheArrows)
 {
     EXPECT_EQ (processor.getPresetDirectory().findChildFiles (juce::File::findFiles, false, "*.lwtp").size(), 6);
-    EXPECT_TRUE (ui->presetPrevButton().isEnabled());
-    EXPECT_TRUE (ui->presetNextButton().isEnabled());
-    EXPECT_TRUE (ui->presetSaveButton().isEnabled());
+    EXPECT_TRUE (editor->getPatchBar().presetPrevButton.isEnabled());
+    EXPECT_TRUE (editor->getPatchBar().presetNextButton.isEnabled());
+    EXPECT_TRUE (editor->getPatchBar().presetSaveButton.isEnabled());
 }
 
 TEST_F (EditorControlsTest, PanelOpensWithoutPatchesWhenThePatchFolderCannotBeMade)
@@ -310,9 +310,9 @@ TEST_F (EditorControlsTest, PanelOpensWithoutPatchesWhenThePatchFolderCannotBeMa
     openEditor();
 
     EXPECT_FALSE (processor.getPresetDirectory().isDirectory());
-    EXPECT_FALSE (ui->presetPrevButton().isEnabled());
-    EXPECT_FALSE (ui->presetNextButton().isEnabled());
-    EXPECT_TRUE (ui->presetSaveButton().isEnabled());
-    EXPECT_EQ (ui->presetLabel().getText(), "PATCH  -  UNSAVED PATCH");
+    EXPECT_FALSE (editor->getPatchBar().presetPrevButton.isEnabled());
+    EXPECT_FALSE (editor->getPatchBar().presetNextButton.isEnabled());
+    EXPECT_TRUE (editor->getPatchBar().presetSaveButton.isEnabled());
+    EXPECT_EQ (editor->getPatchBar().presetLabel.getText(), "PATCH  -  UNSAVED PATCH");
     EXPECT_EQ (editor->getWidth(), 760);
 }

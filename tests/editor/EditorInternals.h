@@ -30,15 +30,9 @@ struct EditorInternals
     juce::ToggleButton& reverbPowerSwitch()   { return editor.reverbPowerSwitch; }
     juce::Label& tankRangeLabel()             { return editor.tankRangeLabel; }
     juce::ToggleButton& reverbRangeSwitch()   { return editor.reverbRangeSwitch; }
-    juce::TextButton& presetPrevButton()      { return editor.presetPrevButton; }
-    juce::Label& presetLabel()                { return editor.presetLabel; }
-    juce::TextButton& presetNextButton()      { return editor.presetNextButton; }
-    juce::TextButton& presetSaveButton()      { return editor.presetSaveButton; }
     juce::TooltipWindow* tooltipWindow()      { return editor.tooltipWindow.get(); }
-    const juce::Array<juce::File>& presetFiles() const { return editor.presetFiles; }
     juce::String deckTooltipAt (juce::Point<float> p) const { return editor.deckTooltipAt (p); }
     juce::LookAndFeel& retroLookAndFeel()     { return editor.retroLookAndFeel; }
-    juce::MouseListener& pressListener()      { return editor.pressAnywhere; }
 
     bool helperMessagesEnabled() const        { return editor.helperMessagesEnabled; }
     float leftReelOffset() const              { return editor.leftReelOffset; }

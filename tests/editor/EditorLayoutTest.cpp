@@ -22,10 +22,10 @@ protected:
     std::vector<PlacedControl> expectedPlacement()
     {
         std::vector<PlacedControl> rows = {
-            { "presetPrevButton", &ui->presetPrevButton(), { 214, 63, 24, 21 } },
-            { "presetLabel", &ui->presetLabel(), { 241, 63, 205, 21 } },
-            { "presetNextButton", &ui->presetNextButton(), { 449, 63, 24, 21 } },
-            { "presetSaveButton", &ui->presetSaveButton(), { 477, 63, 68, 21 } },
+            { "presetPrevButton", &editor->getPatchBar().presetPrevButton, { 214, 63, 24, 21 } },
+            { "presetLabel", &editor->getPatchBar().presetLabel, { 241, 63, 205, 21 } },
+            { "presetNextButton", &editor->getPatchBar().presetNextButton, { 449, 63, 24, 21 } },
+            { "presetSaveButton", &editor->getPatchBar().presetSaveButton, { 477, 63, 68, 21 } },
             { "reelLfoKnob caption", &ui->reelLfoKnob().label, { 62, 487, 108, 15 } },
             { "reelLfoKnob slider", &ui->reelLfoKnob().slider, { 74, 498, 84, 56 } },
             { "reelLfoPushButton", &ui->reelLfoPushButton(), { 107, 517, 18, 18 } },
@@ -92,23 +92,41 @@ TEST_F (EditorLayoutTest, PanelRegionsSitAtTheirFixedRectangles)
     EXPECT_EQ (ui->springWindowBounds(), juce::Rectangle<float> (174, 580, 534, 48));
 }
 
+// Every control on a panel: its sliders, buttons and captions, not the parts
+// a slider is made of.
+void collectControls (juce::Component& parent, std::vector<juce::Component*>& controls)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<juce::Button*> (child) != nullptr
+            || dynamic_cast<juce::Label*> (child) != nullptr)
+            controls.push_back (child);
+        else
+            collectControls (*child, controls);
+    }
+}
+
 TEST_F (EditorLayoutTest, EveryControlAndCaptionGetsItsBounds)
 {
     const auto rows = expectedPlacement();
 
     for (const auto& row : rows)
     {
-        EXPECT_EQ (row.component->getBounds(), row.bounds) << row.name;
-        EXPECT_EQ (row.component->getParentComponent(), editor.get()) << row.name;
-        EXPECT_TRUE (row.component->isVisible()) << row.name;
+        // In the panel's own pixels, wherever on the panel the control sits.
+        EXPECT_EQ (editor->getLocalArea (row.component, row.component->getLocalBounds()), row.bounds) << row.name;
+        EXPECT_TRUE (editor->isParentOf (row.component)) << row.name;
+        EXPECT_TRUE (row.component->isShowing() || row.component->isVisible()) << row.name;
     }
 
-    // Nothing else is on the panel but the (hidden) tooltip window.
-    for (auto* child : editor->getChildren())
+    // No other control is on the panel.
+    std::vector<juce::Component*> controls;
+    collectControls (*editor, controls);
+
+    for (auto* control : controls)
     {
         const bool placed = std::any_of (rows.begin(), rows.end(),
-                                         [child] (const PlacedControl& row) { return row.component == child; });
-        EXPECT_TRUE (placed || child == ui->tooltipWindow()) << child->getComponentID() << " " << child->getName();
+                                         [control] (const PlacedControl& row) { return row.component == control; });
+        EXPECT_TRUE (placed) << control->getComponentID() << " " << control->getName();
     }
 }
 

@@ -89,9 +89,9 @@ protected:
 
     void expectPatchBarTooltips()
     {
-        EXPECT_EQ (ui->presetPrevButton().getTooltip(), "Load the previous saved patch.");
-        EXPECT_EQ (ui->presetNextButton().getTooltip(), "Load the next saved patch.");
-        EXPECT_EQ (ui->presetSaveButton().getTooltip(),
+        EXPECT_EQ (editor->getPatchBar().presetPrevButton.getTooltip(), "Load the previous saved patch.");
+        EXPECT_EQ (editor->getPatchBar().presetNextButton.getTooltip(), "Load the next saved patch.");
+        EXPECT_EQ (editor->getPatchBar().presetSaveButton.getTooltip(),
                    "Save the current controls, reel positions, and tape-head position as a named patch.");
     }
 
