@@ -15,9 +15,7 @@ namespace
 {
 constexpr float referenceTapeSpeed = 7.5f;   // ips
 
-// Margins around the meters and the spring window a tick repaints: their
-// bezels.
-constexpr int meterMargin = 4;
+// The margin round the spring window a tick repaints: its frame.
 constexpr int springWindowMargin = 5;
 
 bool isOn (float rawBoolValue)
@@ -51,6 +49,8 @@ void LoopwrightAudioProcessorEditor::timerCallback()
     idlerAngle = DeckAnimation::wrapForward (idlerAngle, DeckAnimation::twoPi);
 
     repaintAnimatedRegions();
+    inputMeter.advance();
+    outputMeter.advance();
 }
 
 void LoopwrightAudioProcessorEditor::readReelOffsetsFromState()
@@ -115,8 +115,6 @@ void LoopwrightAudioProcessorEditor::advanceReelLfo()
 void LoopwrightAudioProcessorEditor::repaintAnimatedRegions()
 {
     repaintDeckRegion();
-    repaintAround (inputMeterBounds, meterMargin, meterMargin);
-    repaintAround (outputMeterBounds, meterMargin, meterMargin);
     repaintAround (springWindowBounds, springWindowMargin, springWindowMargin);
 }
 

@@ -113,11 +113,8 @@ void LoopwrightAudioProcessorEditor::paint (juce::Graphics& g)
         drawPanelScrews (g, height);
         within (g, titlePlateBounds (width).expanded (3.0f), [&] { PanelDrawing::drawTitlePlate (g, width); });
 
-        const auto drawMeter = [&] (juce::Rectangle<float> bounds, float level, const char* label)
-        { within (g, bounds.expanded (5.0f), [&] { drawVuMeter (g, bounds, level, label); }); };
-
-        drawMeter (inputMeterBounds, audioProcessor.inputLevel.load (std::memory_order_relaxed), "IN");
-        drawMeter (outputMeterBounds, audioProcessor.outputLevel.load (std::memory_order_relaxed), "OUT");
+        for (const auto* meter : { &inputMeter, &outputMeter })
+            within (g, meter->getMeterBounds().expanded (5.0f), [&] { meter->paintStaticLayer (g); });
 
         // The reel tracks stay at the reels' resting places whatever the offsets.
         const float reelY = deckBounds.getY() + 63.0f;

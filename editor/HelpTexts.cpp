@@ -71,6 +71,9 @@ void LoopwrightAudioProcessorEditor::setHelperMessagesEnabled (bool enabled)
     // The patch-bar buttons keep their tooltips whatever the switch says.
     for (auto& [control, text] : controlHelpTexts())
         showHelpTextOn (*control, enabled ? text : juce::String());
+
+    inputMeter.showHelpText (enabled);
+    outputMeter.showHelpText (enabled);
 }
 
 juce::String LoopwrightAudioProcessorEditor::getTooltip()
@@ -89,12 +92,6 @@ juce::String LoopwrightAudioProcessorEditor::deckTooltipAt (juce::Point<float> p
 {
     if (! helperMessagesEnabled)
         return {};
-
-    if (inputMeterBounds.contains (position))
-        return "Input VU meter: shows the level entering the tape delay.";
-
-    if (outputMeterBounds.contains (position))
-        return "Output VU meter: shows the processed level leaving the tape delay.";
 
     if (springWindowBounds.contains (position))
         return "Spring tank window: the green springs react to the signal feeding the reverb.";

@@ -41,6 +41,9 @@ LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioP
 {
     audioProcessor.ensureFactoryPresets();
 
+    addAndMakeVisible (inputMeter);
+    addAndMakeVisible (outputMeter);
+
     for (size_t i = 0; i < tapeKnobs.size(); ++i)
         configureKnob (tapeKnobs[i], tapeKnobBindings[i].parameterID, tapeKnobBindings[i].caption);
 

@@ -5,6 +5,7 @@
 
 #include "editor/DeckGeometry.h"
 #include "editor/PatchBar.h"
+#include "editor/VuMeter.h"
 #include "editor/RetroLookAndFeel.h"
 #include "plugin/LoopwrightAudioProcessor.h"
 
@@ -60,7 +61,10 @@ public:
     void navigatePreset (int direction) { patchBar.navigatePreset (direction); }
     void showSavePresetDialog() { patchBar.showSavePresetDialog(); }
 
+    // The parts of the panel.
     PatchBar& getPatchBar() noexcept { return patchBar; }
+    VuMeter& getInputMeter() noexcept { return inputMeter; }
+    VuMeter& getOutputMeter() noexcept { return outputMeter; }
 
     // Help texts on or off for every control and the drawn deck.
     void setHelperMessagesEnabled (bool enabled);
@@ -104,7 +108,6 @@ private:
 
     // Painting the deck and the instruments (DeckPainting.cpp, MeterPainting.cpp).
     void drawTapeHead (juce::Graphics&, juce::Rectangle<float> bounds, bool isPlaybackHead) const;
-    void drawVuMeter (juce::Graphics&, juce::Rectangle<float> bounds, float level, const juce::String& label) const;
     void drawSpringWindow (juce::Graphics&) const;
     void layOutTapeKnobs();
     void layOutTankSection();
@@ -134,6 +137,11 @@ private:
 
     LoopwrightAudioProcessor& audioProcessor;
     RetroLookAndFeel retroLookAndFeel;
+
+    VuMeter inputMeter { { 111.0f, 23.0f, 68.0f, 68.0f }, audioProcessor.inputLevel, "IN",
+                         "Input VU meter: shows the level entering the tape delay." };
+    VuMeter outputMeter { { 581.0f, 23.0f, 68.0f, 68.0f }, audioProcessor.outputLevel, "OUT",
+                          "Output VU meter: shows the processed level leaving the tape delay." };
 
     std::array<Knob, 8> tapeKnobs;
     Knob reelLfoKnob;
@@ -165,8 +173,6 @@ private:
 
     // Fixed panel regions, set by resized().
     juce::Rectangle<float> deckBounds;
-    juce::Rectangle<float> inputMeterBounds;
-    juce::Rectangle<float> outputMeterBounds;
     juce::Rectangle<float> tankPanelBounds;
     juce::Rectangle<float> springWindowBounds;
 

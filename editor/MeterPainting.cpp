@@ -1,6 +1,5 @@
-// The two VU meters and the glowing spring-tank window. Neither keeps any
-// state: the needle shows the processor's decaying peak level of the moment,
-// and the springs follow the output level and the animation's spring phase.
+// The glowing spring-tank window: the springs follow the output level and
+// the animation's spring phase.
 
 #include "editor/LoopwrightAudioProcessorEditor.h"
 
@@ -11,27 +10,8 @@
 
 namespace
 {
-constexpr int scaleTicks = 9;
-constexpr int firstRedTick = 7;   // -4.5 dB and 0 dB
 constexpr int springCount = 3;
 constexpr float tailDotSizes[] = { 0.2f, 0.4f, 0.6f, 0.8f, 1.0f };
-
-juce::Point<float> polar (juce::Point<float> c, float r, float theta)
-{
-    return { c.x + r * std::cos (theta), c.y + r * std::sin (theta) };
-}
-
-void drawScaleTicks (juce::Graphics& g, juce::Point<float> pivot, float radius)
-{
-    for (int i = 0; i < scaleTicks; ++i)
-    {
-        const float theta = -2.35f + 1.56f * (float) i / (float) (scaleTicks - 1);
-        const bool major = i % 2 == 0;
-        g.setColour (juce::Colour (i >= firstRedTick ? 0xffa83425 : 0xff493b2c));
-        g.drawLine ({ polar (pivot, radius - (major ? 6.0f : 4.0f), theta), polar (pivot, radius, theta) },
-                    major ? 1.4f : 0.8f);
-    }
-}
 
 // The window's background glow: a radial gradient from its centre out to its
 // corners.
@@ -112,43 +92,6 @@ void drawPulses (juce::Graphics& g, const SpringWave& wave, int spring, float sp
     }
 }
 } // namespace
-
-void LoopwrightAudioProcessorEditor::drawVuMeter (juce::Graphics& g, juce::Rectangle<float> b, float level,
-                                                  const juce::String& label) const
-{
-    g.setColour (juce::Colour (0xff070b0e));
-    g.fillEllipse (b.expanded (3.0f));
-    g.setGradientFill ({ juce::Colour (0xffe0e3df), b.getTopLeft(), juce::Colour (0xff58686f), b.getBottomRight(), false });
-    g.fillEllipse (b);
-
-    const auto face = b.reduced (5.0f);
-    g.setGradientFill ({ juce::Colour (0xfffff3cc), face.getTopLeft(), juce::Colour (0xffc9b98d), face.getBottomRight(),
-                         false });
-    g.fillEllipse (face);
-    g.setColour (juce::Colour (0xff4b3d2c));
-    g.drawEllipse (face, 1.2f);
-
-    const juce::Point<float> pivot (face.getCentreX(), face.getBottom() - 11.0f);
-    const float radius = 0.39f * face.getWidth();
-    drawScaleTicks (g, pivot, radius);
-
-    const auto f = face.toNearestInt();
-    g.setColour (juce::Colour (0xff46382a));
-    g.setFont (juce::Font (8.0f, juce::Font::bold));
-    g.drawText ("VU", juce::Rectangle<int> (f.getX(), f.getY() + 9, f.getWidth(), juce::jmax (0, f.getHeight() - 38)),
-                juce::Justification::centred, true);
-    // The label sits on the face between the scale and the pivot cap, clear
-    // of the cap (a band centred 37 px below the face's top; the cap's top
-    // lies 43.5 px below it).
-    g.drawText (label, juce::Rectangle<int> (f.getX(), f.getY() + 30, f.getWidth(), juce::jmax (0, juce::jmin (14, f.getHeight() - 30))),
-                juce::Justification::centred, true);
-
-    // The needle swings over the printed face, its legends included.
-    g.setColour (juce::Colour (0xff8d241c));
-    g.drawLine ({ pivot, polar (pivot, radius - 2.0f, InstrumentReadings::needleAngle (level)) }, 1.8f);
-    g.setColour (juce::Colour (0xff3a2c21));
-    g.fillEllipse (RetroDrawing::disc (pivot, 7.0f));
-}
 
 void LoopwrightAudioProcessorEditor::drawSpringWindow (juce::Graphics& g) const
 {

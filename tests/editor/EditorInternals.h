@@ -61,8 +61,6 @@ struct EditorInternals
     void setLfoPhase (float phase)            { editor.lfoPhase = phase; }
 
     juce::Rectangle<float> deckBounds() const          { return editor.deckBounds; }
-    juce::Rectangle<float> inputMeterBounds() const    { return editor.inputMeterBounds; }
-    juce::Rectangle<float> outputMeterBounds() const   { return editor.outputMeterBounds; }
     juce::Rectangle<float> tankPanelBounds() const     { return editor.tankPanelBounds; }
     juce::Rectangle<float> springWindowBounds() const  { return editor.springWindowBounds; }
 };

@@ -86,8 +86,8 @@ TEST_F (EditorLayoutTest, PanelHasItsFixedSizeAndIsNotResizable)
 TEST_F (EditorLayoutTest, PanelRegionsSitAtTheirFixedRectangles)
 {
     EXPECT_EQ (ui->deckBounds(), juce::Rectangle<float> (140, 94, 480, 158));
-    EXPECT_EQ (ui->inputMeterBounds(), juce::Rectangle<float> (111, 23, 68, 68));
-    EXPECT_EQ (ui->outputMeterBounds(), juce::Rectangle<float> (581, 23, 68, 68));
+    EXPECT_EQ (editor->getInputMeter().getMeterBounds(), juce::Rectangle<float> (111, 23, 68, 68));
+    EXPECT_EQ (editor->getOutputMeter().getMeterBounds(), juce::Rectangle<float> (581, 23, 68, 68));
     EXPECT_EQ (ui->tankPanelBounds(), juce::Rectangle<float> (32, 568, 696, 176));
     EXPECT_EQ (ui->springWindowBounds(), juce::Rectangle<float> (174, 580, 534, 48));
 }

@@ -38,7 +38,13 @@ juce::String tooltipOf (juce::Component& control)
 class HelpTextsTest : public EditorTest
 {
 protected:
-    void SetUp() override { openEditor(); }
+    void SetUp() override { openPanel(); }
+
+    void openPanel()
+    {
+        openEditor();
+        editor->setVisible (true);   // components are found under a point only on a visible panel
+    }
 
     std::vector<ControlText> controls()
     {
@@ -83,8 +89,12 @@ protected:
         EXPECT_EQ (tooltipOf (row.control), expected);
 
         for (auto* part : row.control.getChildren())
+        {
             if (dynamic_cast<juce::TooltipClient*> (part) != nullptr)
+            {
                 EXPECT_EQ (tooltipOf (*part), expected) << "part of the control";
+            }
+        }
     }
 
     void expectPatchBarTooltips()
@@ -95,7 +105,18 @@ protected:
                    "Save the current controls, reel positions, and tape-head position as a named patch.");
     }
 
-    juce::String tipAt (juce::Point<float> p) { return ui->deckTooltipAt (p); }
+    // The text the tooltip window shows with the mouse resting at panel point
+    // p: that of whatever is under the mouse there.
+    juce::String tipAt (juce::Point<float> p)
+    {
+        auto* under = editor->getComponentAt (p.roundToInt());
+
+        if (under == editor.get())
+            return ui->deckTooltipAt (p);
+
+        auto* client = dynamic_cast<juce::TooltipClient*> (under);
+        return client != nullptr ? client->getTooltip() : juce::String();
+    }
 };
 } // namespace
 
@@ -141,7 +162,7 @@ TEST_F (HelpTextsTest, SwitchingHelperMessagesOffSilencesControlsAndDeckButNotTh
     expectPatchBarTooltips();
 
     for (auto p : { reelCentre, editor->getLoopIdlerCentre(), editor->getTapeHeadBounds().first.getCentre(),
-                    ui->inputMeterBounds().getCentre(), ui->springWindowBounds().getCentre() })
+                    editor->getInputMeter().getMeterBounds().getCentre(), ui->springWindowBounds().getCentre() })
         EXPECT_EQ (tipAt (p), "") << p.toString();
 
     editor->setHelperMessagesEnabled (true);
@@ -157,7 +178,7 @@ TEST_F (HelpTextsTest, OpeningThePanelRecordsTheSwitchItRead)
     EXPECT_TRUE ((bool) processor.parameters.state.getProperty (StateKeys::showHelperMessages, false));
 
     processor.setPanelProperty (StateKeys::showHelperMessages, false);
-    openEditor();
+    openPanel();
 
     EXPECT_FALSE (ui->helperMessagesEnabled());
     EXPECT_EQ (ui->tapeKnob (0).slider.getTooltip(), "");
@@ -181,7 +202,7 @@ TEST_F (HelpTextsTest, RestoredStateDoesNotChangeTheSwitchOfAnOpenPanel)
     EXPECT_TRUE (ui->helperMessagesEnabled());
     EXPECT_EQ (ui->tapeKnob (1).slider.getTooltip(), "Regen: controls how much delayed signal returns to the tape loop.");
 
-    openEditor();
+    openPanel();
     EXPECT_FALSE (ui->helperMessagesEnabled());
 }
 
@@ -190,8 +211,8 @@ TEST_F (HelpTextsTest, RestoredStateDoesNotChangeTheSwitchOfAnOpenPanel)
 // round parts hold their rims.
 TEST_F (HelpTextsTest, DeckElementsAnswerWhereTheyAreDrawn)
 {
-    const auto in = ui->inputMeterBounds();
-    const auto out = ui->outputMeterBounds();
+    const auto in = editor->getInputMeter().getMeterBounds();
+    const auto out = editor->getOutputMeter().getMeterBounds();
     const auto spring = ui->springWindowBounds();
     const auto idler = editor->getLoopIdlerCentre();
     const auto [record, playback] = editor->getTapeHeadBounds();
@@ -213,7 +234,7 @@ TEST_F (HelpTextsTest, DeckElementsAnswerWhereTheyAreDrawn)
 
     const Row rows[] = {
         { "IN meter, top-left corner", in.getTopLeft(), inputMeterText },
-        { "IN meter, just inside the bottom-right", in.getBottomRight() - juce::Point<float> (0.5f, 0.5f), inputMeterText },
+        { "IN meter, its bottom-right pixel", in.getBottomRight() - juce::Point<float> (1.0f, 1.0f), inputMeterText },
         { "IN meter, right edge", { in.getRight(), in.getCentreY() }, "" },
         { "IN meter, bottom edge", { in.getCentreX(), in.getBottom() }, "" },
         { "OUT meter, centre", out.getCentre(), outputMeterText },
@@ -254,7 +275,7 @@ TEST_F (HelpTextsTest, OverlappingPartsAnswerInTheirOrder)
     processor.setPanelProperty (StateKeys::rightReelOffset, -90.0);  // close round the idler
     setParameter ("delayMode", 0.0f);
     setParameter ("delay", 0.01f);   // shortest spacing: the heads overlap
-    openEditor();
+    openPanel();
 
     const auto idler = editor->getLoopIdlerCentre();
     const auto left = editor->leftReelCentre();
@@ -278,7 +299,7 @@ TEST_F (HelpTextsTest, OverlappingPartsAnswerInTheirOrder)
     processor.setPanelProperty (StateKeys::rightReelOffset, 0.0);
     setParameter ("delayMode", 1.0f);
     setParameter ("delay", 120.0f);
-    openEditor();
+    openPanel();
 
     const auto [farRecord, farPlayback] = editor->getTapeHeadBounds();
     const juce::Point<float> headEdge { farRecord.getRight() + 4.0f, farRecord.getY() - 4.0f };
