@@ -15,9 +15,6 @@ namespace
 {
 constexpr float referenceTapeSpeed = 7.5f;   // ips
 
-// The margin round the spring window a tick repaints: its frame.
-constexpr int springWindowMargin = 5;
-
 bool isOn (float rawBoolValue)
 {
     return rawBoolValue >= 0.5f;
@@ -36,7 +33,6 @@ void LoopwrightAudioProcessorEditor::timerCallback()
 
     tapeWobblePhase = DeckAnimation::wrapForward (tapeWobblePhase + DeckAnimation::wobblePerTick * reelSpeed,
                                                   DeckAnimation::twoPi);
-    advanceSpringWindow();
 
     leftReelAngle += DeckAnimation::leftReelPerTick * reelSpeed;
     rightReelAngle += DeckAnimation::rightReelPerTick * reelSpeed;
@@ -49,6 +45,7 @@ void LoopwrightAudioProcessorEditor::timerCallback()
     idlerAngle = DeckAnimation::wrapForward (idlerAngle, DeckAnimation::twoPi);
 
     repaintAnimatedRegions();
+    springWindow.advance (leftReelAngle);
     inputMeter.advance();
     outputMeter.advance();
 }
@@ -84,19 +81,6 @@ void LoopwrightAudioProcessorEditor::advanceTapePluck()
     }
 }
 
-void LoopwrightAudioProcessorEditor::advanceSpringWindow()
-{
-    springShimmer = 1.0f - 0.8f * rawParameterValue (ParameterIds::reverbDamping);
-
-    const float step = DeckAnimation::springPhaseStep (rawParameterValue (ParameterIds::reverbSize),
-                                                       isOn (rawParameterValue (ParameterIds::reverbRange)),
-                                                       audioProcessor.outputLevel.load (std::memory_order_relaxed));
-    springPhase = DeckAnimation::wrapForward (springPhase + step, 1.0f);
-    springLight = DeckAnimation::springLightStep (springLight, isOn (rawParameterValue (ParameterIds::reverbEnabled)),
-                                                  rawParameterValue (ParameterIds::reverbSize),
-                                                  isOn (rawParameterValue (ParameterIds::reverbRange)));
-}
-
 void LoopwrightAudioProcessorEditor::advanceReelLfo()
 {
     // The phase runs on whether or not the LFO is on, and the brake does not
@@ -115,7 +99,6 @@ void LoopwrightAudioProcessorEditor::advanceReelLfo()
 void LoopwrightAudioProcessorEditor::repaintAnimatedRegions()
 {
     repaintDeckRegion();
-    repaintAround (springWindowBounds, springWindowMargin, springWindowMargin);
 }
 
 void LoopwrightAudioProcessorEditor::repaintAround (juce::Rectangle<float> area, int marginX, int marginY)

@@ -151,7 +151,7 @@ void LoopwrightAudioProcessorEditor::paint (juce::Graphics& g)
         within (g, tankPanelBounds.expanded (5.0f), [&] { PanelDrawing::drawTankPanel (g, tankPanelBounds); });
     }
 
-    within (g, springFrame.expanded (2.0f), [&] { drawSpringWindow (g); });
+    within (g, springFrame.expanded (2.0f), [&] { springWindow.paintStaticLayer (g); });
 
     const juce::Rectangle<float> labelPlate (tankPanelBounds.getX() + 22.0f, springWindowBounds.getCentreY() - 24.0f,
                                              112.0f, 48.0f);

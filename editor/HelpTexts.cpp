@@ -73,6 +73,7 @@ void LoopwrightAudioProcessorEditor::setHelperMessagesEnabled (bool enabled)
         showHelpTextOn (*control, enabled ? text : juce::String());
 
     inputMeter.showHelpText (enabled);
+    springWindow.showHelpText (enabled);
     outputMeter.showHelpText (enabled);
 }
 
@@ -92,9 +93,6 @@ juce::String LoopwrightAudioProcessorEditor::deckTooltipAt (juce::Point<float> p
 {
     if (! helperMessagesEnabled)
         return {};
-
-    if (springWindowBounds.contains (position))
-        return "Spring tank window: the green springs react to the signal feeding the reverb.";
 
     if (position.getDistanceFrom (getLoopIdlerCentre()) <= idlerTipRadius)
         return "Loop idler: press and hold for a hidden tape-brake pitch dive; release to wind back up.";

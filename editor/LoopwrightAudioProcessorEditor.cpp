@@ -43,6 +43,7 @@ LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioP
 
     addAndMakeVisible (inputMeter);
     addAndMakeVisible (outputMeter);
+    addAndMakeVisible (springWindow);
 
     for (size_t i = 0; i < tapeKnobs.size(); ++i)
         configureKnob (tapeKnobs[i], tapeKnobBindings[i].parameterID, tapeKnobBindings[i].caption);
@@ -97,9 +98,6 @@ LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioP
     addMouseListener (&patchBar.pressListener(), true);
 
     readPanelStateProperties();
-
-    // A panel opened on a tank that is off cannot know its tail: it starts dark.
-    springLight = audioProcessor.parameters.getRawParameterValue (ParameterIds::reverbEnabled)->load() >= 0.5f ? 1.0f : 0.0f;
 
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
     setHelperMessagesEnabled (helperMessagesEnabled);

@@ -5,6 +5,7 @@
 
 #include "editor/DeckGeometry.h"
 #include "editor/PatchBar.h"
+#include "editor/SpringWindow.h"
 #include "editor/VuMeter.h"
 #include "editor/RetroLookAndFeel.h"
 #include "plugin/LoopwrightAudioProcessor.h"
@@ -65,6 +66,7 @@ public:
     PatchBar& getPatchBar() noexcept { return patchBar; }
     VuMeter& getInputMeter() noexcept { return inputMeter; }
     VuMeter& getOutputMeter() noexcept { return outputMeter; }
+    SpringWindow& getSpringWindow() noexcept { return springWindow; }
 
     // Help texts on or off for every control and the drawn deck.
     void setHelperMessagesEnabled (bool enabled);
@@ -108,7 +110,6 @@ private:
 
     // Painting the deck and the instruments (DeckPainting.cpp, MeterPainting.cpp).
     void drawTapeHead (juce::Graphics&, juce::Rectangle<float> bounds, bool isPlaybackHead) const;
-    void drawSpringWindow (juce::Graphics&) const;
     void layOutTapeKnobs();
     void layOutTankSection();
     std::array<juce::Component*, 22> controlsWithRetroLook();
@@ -129,7 +130,6 @@ private:
     void readReelOffsetsFromState();
     void advanceTapeBrake();
     void advanceTapePluck();
-    void advanceSpringWindow();
     void advanceReelLfo();
     void repaintAnimatedRegions();
     void repaintAround (juce::Rectangle<float> area, int marginX, int marginY);
@@ -142,6 +142,7 @@ private:
                          "Input VU meter: shows the level entering the tape delay." };
     VuMeter outputMeter { { 581.0f, 23.0f, 68.0f, 68.0f }, audioProcessor.outputLevel, "OUT",
                           "Output VU meter: shows the processed level leaving the tape delay." };
+    SpringWindow springWindow { audioProcessor, { 174.0f, 580.0f, 534.0f, 48.0f } };
 
     std::array<Knob, 8> tapeKnobs;
     Knob reelLfoKnob;
@@ -199,9 +200,6 @@ private:
     float lfoPhase = 0.0f;
     float tapeWobblePhase = 0.0f;
     float tapeSpeedNorm = 1.0f;
-    float springPhase = 0.0f;
-    float springShimmer = 0.6f;
-    float springLight = 1.0f;   // the tank's light: 1 while on, dying away with its tail once off
     float leftReelAngle = 0.0f;
     float rightReelAngle = 0.0f;
     float idlerAngle = 0.0f;

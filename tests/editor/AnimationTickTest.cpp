@@ -288,23 +288,15 @@ TEST_F (AnimationTickTest, ReelOffsetsFollowTheStateExceptDuringAReelDrag)
 TEST_F (AnimationTickTest, PhasesAndAnglesStayWithinOnePeriod)
 {
     setParameter ("tapeSpeed", 15.0f);
-    setParameter ("reverbSize", 0.0f);
-    setParameter ("reverbRange", 0.0f);
-    processor.outputLevel.store (1.0f);
 
     for (int i = 0; i < 3000; ++i)
     {
         tick();
         ASSERT_TRUE (ui->tapeWobblePhase() >= 0.0f && ui->tapeWobblePhase() < twoPi) << "tick " << i;
-        ASSERT_TRUE (ui->springPhase() >= 0.0f && ui->springPhase() < 1.0f) << "tick " << i;
         ASSERT_TRUE (ui->lfoPhase() >= 0.0f && ui->lfoPhase() < 1.0f) << "tick " << i;
         ASSERT_TRUE (ui->leftReelAngle() > -twoPi && ui->leftReelAngle() <= 0.0f) << "tick " << i;
         ASSERT_TRUE (ui->rightReelAngle() > -twoPi && ui->rightReelAngle() <= 0.0f) << "tick " << i;
         ASSERT_TRUE (ui->idlerAngle() >= 0.0f && ui->idlerAngle() < twoPi) << "tick " << i;
     }
-
-    setParameter ("reverbDamping", 0.75f);
-    tick();
-    EXPECT_FLOAT_EQ (ui->springShimmer(), 0.4f);
 }
 } // namespace

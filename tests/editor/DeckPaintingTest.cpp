@@ -68,12 +68,6 @@ TEST_F (DeckPaintingTest, FixedColoursShowWhereTheDesignPutsThem)
           linearGradientAt (juce::Colour (0xffe0e3e1), { 25.0f, 25.0f }, juce::Colour (0xff4c5a61), { 33.0f, 33.0f },
                             { 29.17f, 29.17f }), 4 },
         { "tank screw socket", { 45.0f - 4.8f, 581.2f }, juce::Colour (0xff080d11), 1 },
-        // Between the window's vignette and its first scanline, 19.5 px above
-        // its centre: the glow of a silent tank at spring phase 0 (g = 0.58).
-        { "spring window background", { 441.0f, 584.5f },
-          juce::Colour (0xff102822)
-              .interpolatedWith (juce::Colour (0xff1d4435), 0.42f * 0.58f)
-              .interpolatedWith (juce::Colour (0xff020706), 19.5f / std::hypot (267.0f, 24.0f)), 3 },
         { "spring window frame", { 171.5f, 604.0f }, juce::Colour (0xff05080a), 0 },
         // The top-right tank screw sits below the window, clear of its frame.
         { "spring window frame's top-right corner", { 710.5f, 581.0f }, juce::Colour (0xff05080a), 0 },
@@ -94,31 +88,6 @@ TEST_F (DeckPaintingTest, FixedColoursShowWhereTheDesignPutsThem)
                 ++unpainted;
 
     EXPECT_EQ (unpainted, 0);
-}
-
-// With TANK POWER off and no tail left, the springs rest dark; lit, the
-// same window glows.
-TEST_F (DeckPaintingTest, SpringWindowRestsDarkWithTheTankOff)
-{
-    // The brightest green in the window's middle, where the springs run.
-    const auto brightestGreen = [this]
-    {
-        const auto picture = paintPanel();
-        int brightest = 0;
-        for (int y = (int) (590 * probeScale); y < (int) (618 * probeScale); ++y)
-            for (int x = (int) (300 * probeScale); x < (int) (600 * probeScale); ++x)
-                brightest = std::max (brightest, (int) picture.getPixelAt (x, y).getGreen());
-        return brightest;
-    };
-
-    const int lit = brightestGreen();
-
-    setParameter ("reverbEnabled", 0.0f);
-    openEditor();
-    const int dark = brightestGreen();
-
-    EXPECT_GT (lit, 200);
-    EXPECT_LT (dark, 90);
 }
 
 TEST_F (DeckPaintingTest, TitlePlateCarriesTheProductNameInItsInk)

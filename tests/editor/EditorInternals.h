@@ -50,8 +50,6 @@ struct EditorInternals
     float brakeAmount() const                 { return editor.brakeAmount; }
     float tapeSpeedNorm() const               { return editor.tapeSpeedNorm; }
     float tapeWobblePhase() const             { return editor.tapeWobblePhase; }
-    float springPhase() const                 { return editor.springPhase; }
-    float springShimmer() const               { return editor.springShimmer; }
     float leftReelAngle() const               { return editor.leftReelAngle; }
     float rightReelAngle() const              { return editor.rightReelAngle; }
     float idlerAngle() const                  { return editor.idlerAngle; }
@@ -62,5 +60,4 @@ struct EditorInternals
 
     juce::Rectangle<float> deckBounds() const          { return editor.deckBounds; }
     juce::Rectangle<float> tankPanelBounds() const     { return editor.tankPanelBounds; }
-    juce::Rectangle<float> springWindowBounds() const  { return editor.springWindowBounds; }
 };

@@ -89,7 +89,7 @@ TEST_F (EditorLayoutTest, PanelRegionsSitAtTheirFixedRectangles)
     EXPECT_EQ (editor->getInputMeter().getMeterBounds(), juce::Rectangle<float> (111, 23, 68, 68));
     EXPECT_EQ (editor->getOutputMeter().getMeterBounds(), juce::Rectangle<float> (581, 23, 68, 68));
     EXPECT_EQ (ui->tankPanelBounds(), juce::Rectangle<float> (32, 568, 696, 176));
-    EXPECT_EQ (ui->springWindowBounds(), juce::Rectangle<float> (174, 580, 534, 48));
+    EXPECT_EQ (editor->getSpringWindow().getWindowBounds(), juce::Rectangle<float> (174, 580, 534, 48));
 }
 
 // Every control on a panel: its sliders, buttons and captions, not the parts

@@ -162,7 +162,7 @@ TEST_F (HelpTextsTest, SwitchingHelperMessagesOffSilencesControlsAndDeckButNotTh
     expectPatchBarTooltips();
 
     for (auto p : { reelCentre, editor->getLoopIdlerCentre(), editor->getTapeHeadBounds().first.getCentre(),
-                    editor->getInputMeter().getMeterBounds().getCentre(), ui->springWindowBounds().getCentre() })
+                    editor->getInputMeter().getMeterBounds().getCentre(), editor->getSpringWindow().getWindowBounds().getCentre() })
         EXPECT_EQ (tipAt (p), "") << p.toString();
 
     editor->setHelperMessagesEnabled (true);
@@ -213,7 +213,7 @@ TEST_F (HelpTextsTest, DeckElementsAnswerWhereTheyAreDrawn)
 {
     const auto in = editor->getInputMeter().getMeterBounds();
     const auto out = editor->getOutputMeter().getMeterBounds();
-    const auto spring = ui->springWindowBounds();
+    const auto spring = editor->getSpringWindow().getWindowBounds();
     const auto idler = editor->getLoopIdlerCentre();
     const auto [record, playback] = editor->getTapeHeadBounds();
     const auto left = editor->leftReelCentre();

@@ -1,16 +1,19 @@
-// The glowing spring-tank window: the springs follow the output level and
-// the animation's spring phase.
+// The spring-tank window: its frame, the glowing springs and their pulses,
+// and its part of the animation tick.
 
-#include "editor/LoopwrightAudioProcessorEditor.h"
+#include "editor/SpringWindow.h"
 
+#include "editor/DeckAnimation.h"
 #include "editor/InstrumentReadings.h"
-#include "editor/RetroDrawing.h"
+#include "parameters/ParameterIds.h"
 
 #include <cmath>
 
 namespace
 {
 constexpr int springCount = 3;
+constexpr float frameWidth = 4.0f;
+constexpr float frameCorner = 7.0f;
 constexpr float tailDotSizes[] = { 0.2f, 0.4f, 0.6f, 0.8f, 1.0f };
 
 // The window's background glow: a radial gradient from its centre out to its
@@ -91,16 +94,37 @@ void drawPulses (juce::Graphics& g, const SpringWave& wave, int spring, float sp
         g.fillEllipse (juce::Rectangle<float> (4.5f, 2.2f).withCentre (wave.pointAlong (u)));
     }
 }
+bool isOn (float rawBoolValue)
+{
+    return rawBoolValue >= 0.5f;
+}
 } // namespace
 
-void LoopwrightAudioProcessorEditor::drawSpringWindow (juce::Graphics& g) const
+SpringWindow::SpringWindow (LoopwrightAudioProcessor& processor, juce::Rectangle<float> windowBounds)
+    : audioProcessor (processor), window (windowBounds)
 {
-    const auto s = springWindowBounds;
+    // The frame, and a pixel beyond where its corners are smoothed.
+    setBounds (window.expanded (frameWidth + 1.0f).getSmallestIntegerContainer());
+
+    // A panel opened on a tank that is off cannot know its tail: it starts dark.
+    springLight = isOn (rawParameterValue (ParameterIds::reverbEnabled)) ? 1.0f : 0.0f;
+    paintedLook = lookNow();
+}
+
+void SpringWindow::paintStaticLayer (juce::Graphics& g) const
+{
+    g.setColour (juce::Colour (0xff05080a));
+    g.fillRoundedRectangle (window.expanded (frameWidth), frameCorner);
+}
+
+void SpringWindow::paint (juce::Graphics& g)
+{
+    usePanelCoordinates (g);
+    paintedLook = lookNow();
+
+    const auto s = window;
     const auto glow = InstrumentReadings::springGlow (audioProcessor.outputLevel.load (std::memory_order_relaxed),
                                                       springPhase, springShimmer, springLight);
-
-    g.setColour (juce::Colour (0xff05080a));
-    g.fillRoundedRectangle (s.expanded (4.0f), 7.0f);
 
     const auto centre = juce::Colour (0xff102822).interpolatedWith (juce::Colour (0xff1d4435), glow.backgroundGlow());
     g.setGradientFill (windowGlow (s, centre, juce::Colour (0xff020706)));
@@ -115,7 +139,7 @@ void LoopwrightAudioProcessorEditor::drawSpringWindow (juce::Graphics& g) const
     for (int j = 0; j < springCount; ++j)
     {
         const SpringWave wave { s.getY() + 13.0f + 11.0f * (float) j, glow.amplitude,
-                                leftReelAngle * glow.drive + 0.8f * (float) j, s.getX() + 17.0f, s.getRight() - 17.0f };
+                                reelAngle * glow.drive + 0.8f * (float) j, s.getX() + 17.0f, s.getRight() - 17.0f };
 
         strokeSpring (g, wave.path(), glow);
         drawPulses (g, wave, j, springPhase, springShimmer, glow);
@@ -127,4 +151,52 @@ void LoopwrightAudioProcessorEditor::drawSpringWindow (juce::Graphics& g) const
 
     g.setGradientFill (windowGlow (s, juce::Colour (0x00000000), juce::Colour (0x75000000)));
     g.drawRoundedRectangle (s.reduced (2.0f), 4.0f, 4.0f);
+}
+
+void SpringWindow::advance (float leftReelAngle)
+{
+    springShimmer = 1.0f - 0.8f * rawParameterValue (ParameterIds::reverbDamping);
+
+    const bool longRange = isOn (rawParameterValue (ParameterIds::reverbRange));
+    const float size = rawParameterValue (ParameterIds::reverbSize);
+    const float step = DeckAnimation::springPhaseStep (size, longRange,
+                                                       audioProcessor.outputLevel.load (std::memory_order_relaxed));
+    springPhase = DeckAnimation::wrapForward (springPhase + step, 1.0f);
+    springLight = DeckAnimation::springLightStep (springLight, isOn (rawParameterValue (ParameterIds::reverbEnabled)),
+                                                  size, longRange);
+    reelAngle = leftReelAngle;
+
+    if (! (lookNow() == paintedLook))
+        repaint();
+}
+
+SpringWindow::Look SpringWindow::lookNow() const
+{
+    const auto glow = InstrumentReadings::springGlow (audioProcessor.outputLevel.load (std::memory_order_relaxed),
+                                                      springPhase, springShimmer, springLight);
+    const bool lit = glow.light > 0.0f;
+
+    return { glow.level, glow.light, lit ? springPhase : 0.0f, lit ? springShimmer : 0.0f, reelAngle * glow.drive };
+}
+
+bool SpringWindow::Look::operator== (const Look& other) const noexcept
+{
+    return level == other.level && light == other.light && phase == other.phase && shimmer == other.shimmer
+           && waveShift == other.waveShift;
+}
+
+float SpringWindow::rawParameterValue (const char* parameterID) const
+{
+    return audioProcessor.parameters.getRawParameterValue (parameterID)->load();
+}
+
+bool SpringWindow::hitTest (int x, int y)
+{
+    return window.contains (toPanel ({ (float) x, (float) y }));
+}
+
+juce::String SpringWindow::getTooltip()
+{
+    return helpTextShown ? juce::String ("Spring tank window: the green springs react to the signal feeding the reverb.")
+                         : juce::String();
 }
