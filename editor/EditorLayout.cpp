@@ -34,7 +34,6 @@ std::array<juce::Rectangle<int>, 4> splitIntoFourColumns (juce::Rectangle<int> r
 
 void LoopwrightAudioProcessorEditor::resized()
 {
-    deckBounds = { 140.0f, 94.0f, 480.0f, 158.0f };
     tankPanelBounds = { 32.0f, 568.0f, 696.0f, 176.0f };
     springWindowBounds = { 174.0f, 580.0f, 534.0f, 48.0f };
 

@@ -14,14 +14,6 @@ juce::String utf8 (const char* text)
     return juce::String (juce::CharPointer_UTF8 (text));
 }
 
-// How close to the idler's centre, and to a reel's, the mouse has to be for
-// that part's text.
-constexpr float idlerTipRadius = 26.0f;
-constexpr float reelTipRadius = DeckGeometry::reelRadius;
-
-// The heads are small, so their hit areas reach a little beyond them.
-constexpr float headTipMargin = 5.0f;
-
 // A control's help text. A slider's number box is a child of its own and
 // answers the tooltip window for itself, so it carries the same text.
 void showHelpTextOn (juce::SettableTooltipClient& control, const juce::String& text)
@@ -74,42 +66,7 @@ void LoopwrightAudioProcessorEditor::setHelperMessagesEnabled (bool enabled)
 
     inputMeter.showHelpText (enabled);
     springWindow.showHelpText (enabled);
+    deck.showHelpTexts (enabled);
     outputMeter.showHelpText (enabled);
 }
 
-juce::String LoopwrightAudioProcessorEditor::getTooltip()
-{
-    const auto mouse = getLocalPoint (nullptr, juce::Desktop::getInstance().getMainMouseSource().getScreenPosition());
-    return deckTooltipAt (mouse.roundToInt().toFloat());
-}
-
-// The text of the first deck element under `position`, tested in an order
-// that lets the idler win over the heads and the reels it overlaps, the
-// record head over the playback head, and both heads over the reels. The
-// geometry is the deck's as drawn at this moment, so the areas move with the
-// animation and the user's drags. Rectangles contain their left and top
-// edges only.
-juce::String LoopwrightAudioProcessorEditor::deckTooltipAt (juce::Point<float> position) const
-{
-    if (! helperMessagesEnabled)
-        return {};
-
-    if (position.getDistanceFrom (getLoopIdlerCentre()) <= idlerTipRadius)
-        return "Loop idler: press and hold for a hidden tape-brake pitch dive; release to wind back up.";
-
-    const auto [recordHead, playbackHead] = getTapeHeadBounds();
-
-    if (recordHead.expanded (headTipMargin).contains (position))
-        return "Record head: drag horizontally while the playback head stays fixed; spacing controls delay time.";
-
-    if (playbackHead.expanded (headTipMargin).contains (position))
-        return "Playback head: drag horizontally while the record head stays fixed; spacing controls delay time.";
-
-    if (position.getDistanceFrom (leftReelCentre()) <= reelTipRadius)
-        return "Before-head reel: drag left or right to reshape delay time, wow depth, and wow rate.";
-
-    if (position.getDistanceFrom (rightReelCentre()) <= reelTipRadius)
-        return "After-head reel: drag left or right to reshape delay, regeneration, tone, and saturation.";
-
-    return {};
-}

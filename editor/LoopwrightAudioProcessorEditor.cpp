@@ -43,6 +43,7 @@ LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioP
 
     addAndMakeVisible (inputMeter);
     addAndMakeVisible (outputMeter);
+    addAndMakeVisible (deck);
     addAndMakeVisible (springWindow);
 
     for (size_t i = 0; i < tapeKnobs.size(); ++i)
@@ -90,7 +91,7 @@ LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioP
 
         // The deck takes the patch's reels and head pair at once, so it shows
         // what the next save writes.
-        readDeckOffsets();
+        deck.readDeckOffsets();
         setHelperMessagesEnabled ((bool) audioProcessor.getPanelProperty (StateKeys::showHelperMessages, true));
         repaint();
     };
@@ -110,12 +111,6 @@ LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioP
 
 LoopwrightAudioProcessorEditor::~LoopwrightAudioProcessorEditor()
 {
-    // A brake or pluck held while the panel closes must not stay on in the
-    // audio, and a drag cut short must not leave the host inside a gesture.
-    audioProcessor.tapeBrakeAmount.store (0.0f, std::memory_order_relaxed);
-    audioProcessor.tapePluckTarget.store (0.0f, std::memory_order_relaxed);
-    endDeckGesture();
-
     removeMouseListener (&patchBar.pressListener());
     tooltipWindow.reset();
 
@@ -176,23 +171,6 @@ void LoopwrightAudioProcessorEditor::configureLfoTargetSwitch()
 void LoopwrightAudioProcessorEditor::readPanelStateProperties()
 {
     helperMessagesEnabled = (bool) audioProcessor.getPanelProperty (StateKeys::showHelperMessages, true);
-    readDeckOffsets();
-}
-
-// The reel offsets and the head pair's offset as stored in the state. The
-// stored head position may lie beyond what the current delay allows; the
-// panel clamps it but leaves the stored value alone until a head drag.
-void LoopwrightAudioProcessorEditor::readDeckOffsets()
-{
-    leftReelOffset = PanelProperties::readOffset (audioProcessor, StateKeys::leftReelOffset, 0.0f);
-    rightReelOffset = PanelProperties::readOffset (audioProcessor, StateKeys::rightReelOffset, 0.0f);
-
-    const bool longMode = DelayModeRange::isLongMode (
-        audioProcessor.parameters.getRawParameterValue (ParameterIds::delayMode)->load());
-    const double delay = audioProcessor.parameters.getRawParameterValue (ParameterIds::delay)->load();
-    const float limit = DelayModeRange::headTravelLimit (DelayModeRange::headSpacing (delay, longMode));
-    const auto storedHeadOffset = PanelProperties::readOffset (audioProcessor, StateKeys::headCenterOffset, 0.0f);
-    headCenterOffset = juce::jlimit (-limit, limit, storedHeadOffset);
 }
 
 void LoopwrightAudioProcessorEditor::updateDelayRange (bool moveDelayIntoRange)

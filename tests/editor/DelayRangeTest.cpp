@@ -195,7 +195,7 @@ TEST_F (DelayRangeTest, OpeningThePanelClampsTheStoredHeadOffsetButKeepsTheStore
 
         openWith (c.longMode, c.delay);
 
-        EXPECT_NEAR (ui->headCenterOffset(), c.expectedHeadOffset, 1e-3f);
+        EXPECT_NEAR (editor->getDeck().getOffsets().headCenterOffset, c.expectedHeadOffset, 1e-3f);
         EXPECT_EQ (state.getProperty (StateKeys::headCenterOffset), c.storedHeadOffset);
     }
 }
@@ -203,8 +203,8 @@ TEST_F (DelayRangeTest, OpeningThePanelClampsTheStoredHeadOffsetButKeepsTheStore
 TEST_F (DelayRangeTest, OpeningThePanelReadsReelOffsetsAndTheHelpSwitch)
 {
     openEditor();
-    EXPECT_EQ (ui->leftReelOffset(), 0.0f);
-    EXPECT_EQ (ui->rightReelOffset(), 0.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().leftReelOffset, 0.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().rightReelOffset, 0.0f);
     EXPECT_TRUE (ui->helperMessagesEnabled());
 
     auto state = processor.parameters.state;
@@ -213,8 +213,8 @@ TEST_F (DelayRangeTest, OpeningThePanelReadsReelOffsetsAndTheHelpSwitch)
     state.setProperty (StateKeys::showHelperMessages, false, nullptr);
     openEditor();
 
-    EXPECT_EQ (ui->leftReelOffset(), -42.5f);
-    EXPECT_EQ (ui->rightReelOffset(), 61.25f);
+    EXPECT_EQ (editor->getDeck().getOffsets().leftReelOffset, -42.5f);
+    EXPECT_EQ (editor->getDeck().getOffsets().rightReelOffset, 61.25f);
     EXPECT_FALSE (ui->helperMessagesEnabled());
 }
 
@@ -226,7 +226,7 @@ TEST_F (DelayRangeTest, OffsetsThatAreNotFiniteNumbersReadAsHome)
     state.setProperty (StateKeys::headCenterOffset, -std::numeric_limits<double>::quiet_NaN(), nullptr);
     openWith (true, 12.0f);
 
-    EXPECT_EQ (ui->leftReelOffset(), 0.0f);
-    EXPECT_EQ (ui->rightReelOffset(), 0.0f);
-    EXPECT_EQ (ui->headCenterOffset(), 0.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().leftReelOffset, 0.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().rightReelOffset, 0.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().headCenterOffset, 0.0f);
 }

@@ -31,33 +31,8 @@ struct EditorInternals
     juce::Label& tankRangeLabel()             { return editor.tankRangeLabel; }
     juce::ToggleButton& reverbRangeSwitch()   { return editor.reverbRangeSwitch; }
     juce::TooltipWindow* tooltipWindow()      { return editor.tooltipWindow.get(); }
-    juce::String deckTooltipAt (juce::Point<float> p) const { return editor.deckTooltipAt (p); }
     juce::LookAndFeel& retroLookAndFeel()     { return editor.retroLookAndFeel; }
 
     bool helperMessagesEnabled() const        { return editor.helperMessagesEnabled; }
-    float leftReelOffset() const              { return editor.leftReelOffset; }
-    float rightReelOffset() const             { return editor.rightReelOffset; }
-    float headCenterOffset() const            { return editor.headCenterOffset; }
-
-    // Deck gestures and animation.
-    int draggedReel() const                   { return editor.draggedReel; }
-    int draggedHead() const                   { return editor.draggedHead; }
-    int grabbedTapeSpan() const               { return editor.grabbedTapeSpan; }
-    bool brakeHeld() const                    { return editor.brakeHeld; }
-    bool pluckHeld() const                    { return editor.pluckHeld; }
-    float pluckTarget() const                 { return editor.pluckTarget; }
-    float tapePluck() const                   { return editor.tapePluck; }
-    float brakeAmount() const                 { return editor.brakeAmount; }
-    float tapeSpeedNorm() const               { return editor.tapeSpeedNorm; }
-    float tapeWobblePhase() const             { return editor.tapeWobblePhase; }
-    float leftReelAngle() const               { return editor.leftReelAngle; }
-    float rightReelAngle() const              { return editor.rightReelAngle; }
-    float idlerAngle() const                  { return editor.idlerAngle; }
-    float lfoPhase() const                    { return editor.lfoPhase; }
-    float leftReelLfoOffset() const           { return editor.leftReelLfoOffset; }
-    float rightReelLfoOffset() const          { return editor.rightReelLfoOffset; }
-    void setLfoPhase (float phase)            { editor.lfoPhase = phase; }
-
-    juce::Rectangle<float> deckBounds() const          { return editor.deckBounds; }
-    juce::Rectangle<float> tankPanelBounds() const     { return editor.tankPanelBounds; }
+    juce::Rectangle<float> tankPanelBounds() const { return editor.tankPanelBounds; }
 };

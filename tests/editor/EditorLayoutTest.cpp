@@ -85,7 +85,7 @@ TEST_F (EditorLayoutTest, PanelHasItsFixedSizeAndIsNotResizable)
 
 TEST_F (EditorLayoutTest, PanelRegionsSitAtTheirFixedRectangles)
 {
-    EXPECT_EQ (ui->deckBounds(), juce::Rectangle<float> (140, 94, 480, 158));
+    EXPECT_EQ (editor->getDeck().getDeckState().deck, juce::Rectangle<float> (140, 94, 480, 158));
     EXPECT_EQ (editor->getInputMeter().getMeterBounds(), juce::Rectangle<float> (111, 23, 68, 68));
     EXPECT_EQ (editor->getOutputMeter().getMeterBounds(), juce::Rectangle<float> (581, 23, 68, 68));
     EXPECT_EQ (ui->tankPanelBounds(), juce::Rectangle<float> (32, 568, 696, 176));

@@ -111,12 +111,18 @@ protected:
     {
         auto* under = editor->getComponentAt (p.roundToInt());
 
-        if (under == editor.get())
-            return ui->deckTooltipAt (p);
+        // The deck reads the mouse's position itself; here it is told.
+        if (under == &deck())
+            return deck().tooltipAt (p.roundToInt().toFloat());
 
         auto* client = dynamic_cast<juce::TooltipClient*> (under);
         return client != nullptr ? client->getTooltip() : juce::String();
     }
+
+    Deck& deck() { return editor->getDeck(); }
+
+    // The deck's own text at a panel point, to the fraction of a pixel.
+    juce::String deckTipAt (juce::Point<float> p) { return deck().tooltipAt (p); }
 };
 } // namespace
 
@@ -146,7 +152,7 @@ TEST_F (HelpTextsTest, DashesOfTapeSpeedAndDelayRangeAreEnDashes)
 
 TEST_F (HelpTextsTest, SwitchingHelperMessagesOffSilencesControlsAndDeckButNotThePatchBar)
 {
-    const auto reelCentre = editor->leftReelCentre();
+    const auto reelCentre = deck().leftReelCentre();
     ASSERT_EQ (tipAt (reelCentre), leftReelText);
 
     editor->setHelperMessagesEnabled (false);
@@ -182,7 +188,7 @@ TEST_F (HelpTextsTest, OpeningThePanelRecordsTheSwitchItRead)
 
     EXPECT_FALSE (ui->helperMessagesEnabled());
     EXPECT_EQ (ui->tapeKnob (0).slider.getTooltip(), "");
-    EXPECT_EQ (tipAt (editor->leftReelCentre()), "");
+    EXPECT_EQ (tipAt (deck().leftReelCentre()), "");
     expectPatchBarTooltips();
 }
 
@@ -206,18 +212,45 @@ TEST_F (HelpTextsTest, RestoredStateDoesNotChangeTheSwitchOfAnOpenPanel)
     EXPECT_FALSE (ui->helperMessagesEnabled());
 }
 
-// Each deck element answers at its own place on the drawn deck; rectangles
-// hold their left and top edges but not their right and bottom ones, and the
-// round parts hold their rims.
-TEST_F (HelpTextsTest, DeckElementsAnswerWhereTheyAreDrawn)
+// The tooltip window shows the text of whatever lies under the mouse: a
+// meter's, the spring window's or that of the deck's part there.
+TEST_F (HelpTextsTest, EachDrawnPartAnswersUnderTheMouse)
 {
     const auto in = editor->getInputMeter().getMeterBounds();
     const auto out = editor->getOutputMeter().getMeterBounds();
     const auto spring = editor->getSpringWindow().getWindowBounds();
-    const auto idler = editor->getLoopIdlerCentre();
-    const auto [record, playback] = editor->getTapeHeadBounds();
-    const auto left = editor->leftReelCentre();
-    const auto right = editor->rightReelCentre();
+
+    const struct
+    {
+        const char* where;
+        juce::Point<float> point;
+        const char* expected;
+    } rows[] = {
+        { "IN meter", in.getCentre(), inputMeterText },
+        { "IN meter, its bottom-right pixel", in.getBottomRight() - juce::Point<float> (1.0f, 1.0f), inputMeterText },
+        { "beside the IN meter's square, on its bezel", { in.getRight(), in.getCentreY() }, "" },
+        { "OUT meter", out.getCentre(), outputMeterText },
+        { "spring window", spring.getTopLeft(), springWindowText },
+        { "spring window's frame", spring.getTopLeft() - juce::Point<float> (2.0f, 0.0f), "" },
+        { "idler", deck().getLoopIdlerCentre(), idlerText },
+        { "record head", deck().getTapeHeadBounds().first.getCentre(), recordHeadText },
+        { "right reel", deck().rightReelCentre(), rightReelText },
+        { "the deck between its parts", { 70.0f, 100.0f }, "" },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (tipAt (row.point), row.expected) << row.where << " at " << row.point.toString();
+}
+
+// Each deck part answers at its own place on the drawn deck; rectangles
+// hold their left and top edges but not their right and bottom ones, and the
+// round parts hold their rims.
+TEST_F (HelpTextsTest, DeckPartsAnswerWhereTheyAreDrawn)
+{
+    const auto idler = deck().getLoopIdlerCentre();
+    const auto [record, playback] = deck().getTapeHeadBounds();
+    const auto left = deck().leftReelCentre();
+    const auto right = deck().rightReelCentre();
 
     // The farthest point straight below the idler's centre that is still
     // within 26 px of it, and the first one beyond.
@@ -233,16 +266,6 @@ TEST_F (HelpTextsTest, DeckElementsAnswerWhereTheyAreDrawn)
     };
 
     const Row rows[] = {
-        { "IN meter, top-left corner", in.getTopLeft(), inputMeterText },
-        { "IN meter, its bottom-right pixel", in.getBottomRight() - juce::Point<float> (1.0f, 1.0f), inputMeterText },
-        { "IN meter, right edge", { in.getRight(), in.getCentreY() }, "" },
-        { "IN meter, bottom edge", { in.getCentreX(), in.getBottom() }, "" },
-        { "OUT meter, centre", out.getCentre(), outputMeterText },
-        { "OUT meter, right edge", { out.getRight(), out.getCentreY() }, "" },
-        { "OUT meter, bottom edge", { out.getCentreX(), out.getBottom() }, "" },
-        { "spring window, top-left corner", spring.getTopLeft(), springWindowText },
-        { "spring window, right edge", { spring.getRight(), spring.getCentreY() }, "" },
-        { "spring window, bottom edge", { spring.getCentreX(), spring.getBottom() }, "" },
         { "idler, centre", idler, idlerText },
         { "idler, 26 px below its centre", idlerRim, idlerText },
         { "idler, 26.5 px below its centre", idler.translated (0.0f, 26.5f), "" },
@@ -258,11 +281,11 @@ TEST_F (HelpTextsTest, DeckElementsAnswerWhereTheyAreDrawn)
         { "right reel, centre", right, rightReelText },
         { "right reel, 54 px right of its centre", right.translated (54.0f, 0.0f), rightReelText },
         { "right reel, 54.5 px right of its centre", right.translated (54.5f, 0.0f), "" },
-        { "between the meters", { 380.0f, 40.0f }, "" },
+        { "the deck between its parts", { 70.0f, 100.0f }, "" },
     };
 
     for (const auto& row : rows)
-        EXPECT_EQ (tipAt (row.point), row.expected) << row.where << " at " << row.point.toString();
+        EXPECT_EQ (deckTipAt (row.point), row.expected) << row.where << " at " << row.point.toString();
 }
 
 // Where parts overlap, the idler wins over a reel, the record head over the
@@ -277,21 +300,21 @@ TEST_F (HelpTextsTest, OverlappingPartsAnswerInTheirOrder)
     setParameter ("delay", 0.01f);   // shortest spacing: the heads overlap
     openPanel();
 
-    const auto idler = editor->getLoopIdlerCentre();
-    const auto left = editor->leftReelCentre();
-    const auto [record, playback] = editor->getTapeHeadBounds();
+    const auto idler = deck().getLoopIdlerCentre();
+    const auto left = deck().leftReelCentre();
+    const auto [record, playback] = deck().getTapeHeadBounds();
 
     const auto towardsReel = idler + (left - idler) * (20.0f / left.getDistanceFrom (idler));
     ASSERT_LE (towardsReel.getDistanceFrom (left), 54.0f) << "the pushed reel reaches under the idler";
-    EXPECT_EQ (tipAt (towardsReel), idlerText);
+    EXPECT_EQ (deckTipAt (towardsReel), idlerText);
 
     const auto reelSideOfIdler = idler + (left - idler) * (30.0f / left.getDistanceFrom (idler));
     ASSERT_LE (reelSideOfIdler.getDistanceFrom (left), 54.0f);
-    EXPECT_EQ (tipAt (reelSideOfIdler), leftReelText);
+    EXPECT_EQ (deckTipAt (reelSideOfIdler), leftReelText);
 
     const juce::Point<float> betweenHeads { (record.getRight() + playback.getX()) / 2.0f, record.getCentreY() };
     ASSERT_TRUE (record.contains (betweenHeads) && playback.contains (betweenHeads)) << "the heads overlap";
-    EXPECT_EQ (tipAt (betweenHeads), recordHeadText);
+    EXPECT_EQ (deckTipAt (betweenHeads), recordHeadText);
 
     // The longest spacing puts the record head beside the left reel at home.
     closeEditor();
@@ -301,8 +324,8 @@ TEST_F (HelpTextsTest, OverlappingPartsAnswerInTheirOrder)
     setParameter ("delay", 120.0f);
     openPanel();
 
-    const auto [farRecord, farPlayback] = editor->getTapeHeadBounds();
+    const auto [farRecord, farPlayback] = deck().getTapeHeadBounds();
     const juce::Point<float> headEdge { farRecord.getRight() + 4.0f, farRecord.getY() - 4.0f };
-    ASSERT_LE (headEdge.getDistanceFrom (editor->leftReelCentre()), 54.0f) << "the reel reaches the head's margin";
-    EXPECT_EQ (tipAt (headEdge), recordHeadText);
+    ASSERT_LE (headEdge.getDistanceFrom (deck().leftReelCentre()), 54.0f) << "the reel reaches the head's margin";
+    EXPECT_EQ (deckTipAt (headEdge), recordHeadText);
 }

@@ -277,12 +277,12 @@ TEST_F (PatchBarTest, LoadSetsReelsHeadsAndTheHelpSwitchFromThePatch)
     makeCurrent ("06 - Infinite Orchard");
     next();
     ASSERT_EQ (currentName(), "07 - Heads Apart");
-    EXPECT_EQ (ui->leftReelOffset(), -30.0f);
-    EXPECT_EQ (ui->rightReelOffset(), 45.5f);
-    EXPECT_EQ (ui->headCenterOffset(), 12.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().leftReelOffset, -30.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().rightReelOffset, 45.5f);
+    EXPECT_EQ (editor->getDeck().getOffsets().headCenterOffset, 12.0f);
     EXPECT_FALSE (ui->helperMessagesEnabled());
     EXPECT_EQ (ui->tapeKnob (0).slider.getTooltip(), "");
-    EXPECT_EQ (ui->deckTooltipAt (editor->leftReelCentre()), "");
+    EXPECT_EQ (editor->getDeck().tooltipAt (editor->getDeck().leftReelCentre()), "");
     EXPECT_EQ (patchBar().presetSaveButton.getTooltip(),
                "Save the current controls, reel positions, and tape-head position as a named patch.");
 
@@ -293,10 +293,10 @@ TEST_F (PatchBarTest, LoadSetsReelsHeadsAndTheHelpSwitchFromThePatch)
     const auto [record, playback] = editor->getTapeHeadBounds();
     const float spacing = playback.getCentreX() - record.getCentreX();
     const float travel = std::min (165.0f - spacing / 2.0f, spacing / 2.0f - 11.0f);
-    EXPECT_NEAR (ui->headCenterOffset(), travel, 1.0e-3f);
+    EXPECT_NEAR (editor->getDeck().getOffsets().headCenterOffset, travel, 1.0e-3f);
     EXPECT_EQ ((double) processor.getPanelProperty (StateKeys::headCenterOffset, 0.0), 5000.0);
-    EXPECT_EQ (ui->leftReelOffset(), 0.0f);
-    EXPECT_EQ (ui->rightReelOffset(), 0.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().leftReelOffset, 0.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().rightReelOffset, 0.0f);
     EXPECT_TRUE (ui->helperMessagesEnabled());
     EXPECT_EQ ((bool) processor.getPanelProperty (StateKeys::showHelperMessages, false), true);
     EXPECT_EQ (ui->tapeKnob (0).slider.getTooltip(),
@@ -305,9 +305,9 @@ TEST_F (PatchBarTest, LoadSetsReelsHeadsAndTheHelpSwitchFromThePatch)
     // A factory patch made before any head drag has no head offset: home.
     next();
     ASSERT_EQ (currentName(), "01 - Silver Slap");
-    EXPECT_EQ (ui->headCenterOffset(), 0.0f);
-    EXPECT_EQ (ui->leftReelOffset(), -18.0f);
-    EXPECT_EQ (ui->rightReelOffset(), 18.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().headCenterOffset, 0.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().leftReelOffset, -18.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().rightReelOffset, 18.0f);
 }
 
 // The current patch is the file of that name, whatever name the file holds

@@ -3,14 +3,19 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Presses, drags and releases the left button on a component with real
-// juce::MouseEvents, at positions in the component's own pixels, the way
-// JUCE delivers them: one press, any number of drag events, one release.
-// The snapshot tool holds the deck's idler or a tape span with it, and the
-// editor tests drive the deck gestures with it.
+// juce::MouseEvents, the way JUCE delivers them: one press, any number of
+// drag events, one release. Positions are given in the pixels of whatever
+// the component sits in, at `componentPosition` (its parent's, for a part of
+// the panel: the panel's), and reach it in its own. The snapshot tool holds
+// the deck's idler or a tape span with it, and the editor tests drive the
+// deck gestures with it.
 class EditorMouse
 {
 public:
-    explicit EditorMouse (juce::Component& c) : component (c) {}
+    explicit EditorMouse (juce::Component& c, juce::Point<int> componentPosition = {})
+        : component (c), origin (componentPosition.toFloat())
+    {
+    }
 
     void press (juce::Point<float> position)
     {
@@ -44,14 +49,15 @@ public:
 private:
     juce::MouseEvent event (juce::Point<float> position, juce::ModifierKeys buttons, bool dragged) const
     {
-        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position, buttons,
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position - origin, buttons,
                                  juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                  juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
                                  juce::MouseInputSource::defaultTiltY, &component, &component,
-                                 juce::Time::getCurrentTime(), downPosition, downTime, 1, dragged);
+                                 juce::Time::getCurrentTime(), downPosition - origin, downTime, 1, dragged);
     }
 
     juce::Component& component;
+    juce::Point<float> origin;
     juce::Point<float> downPosition, lastPosition;
     juce::Time downTime;
 };
