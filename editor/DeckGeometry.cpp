@@ -156,25 +156,53 @@ float heldBetween (float x, float from, float to)
     return juce::jlimit (juce::jmin (from, to), juce::jmax (from, to), x);
 }
 
-// A run of tape between a reel and a head whose control points lie between
-// its ends along x, each no further back than the one before: the run then
-// moves one way along x all the way and never loops round the head, however
-// near the reel the head has come.
-TapeCurve runWithoutLoop (juce::Point<float> start, juce::Point<float> control1, juce::Point<float> control2,
-                          juce::Point<float> end)
+// Where the lower tape leaves a reel at rest: low on the reel's outer side.
+constexpr float tapeExitOut = 33.48f;
+constexpr float tapeExitDown = 42.12f;
+constexpr float headApproach = 8.0f;   // px the tape runs along x into a head at the least
+
+// A run of tape from a reel's tape pack to a head (or back), which leaves
+// the pack on the reel's outer side (`outward` -1 for the left reel, +1 for
+// the right) and reaches the head moving inwards, so that it never crosses
+// the span between the heads. A head that stands outside the usual exit
+// point takes the tape from further round the reel, where the tape pack
+// meets the line 8 px outside the head; a head outside the reel altogether
+// takes it from the reel's outermost point, and the tape then comes down to
+// the head from above instead of dipping below it. Control points lie
+// between the run's ends along x, so the run never loops either.
+TapeCurve reelToHeadRun (juce::Point<float> reel, float outward, float reelFlutter, juce::Point<float> control1,
+                         juce::Point<float> control2, juce::Point<float> head)
 {
-    control1.x = heldBetween (control1.x, start.x, end.x);
-    control2.x = heldBetween (control2.x, control1.x, end.x);
-    return { start, control1, control2, end };
+    const float radius = std::hypot (tapeExitOut, tapeExitDown);
+    const float exitOut = (head.x - reel.x) * outward + headApproach;   // how far out the tape must leave
+    juce::Point<float> exit { reel.x + outward * tapeExitOut, reel.y + tapeExitDown + reelFlutter };
+
+    if (exitOut >= radius)
+    {
+        exit = { reel.x + outward * radius, reel.y + reelFlutter };
+        const float midY = (exit.y + head.y) / 2.0f;
+        return { exit, { exit.x, midY }, { head.x, midY }, head };
+    }
+
+    if (exitOut > tapeExitOut)
+        exit = { reel.x + outward * exitOut, reel.y + std::sqrt (radius * radius - exitOut * exitOut) + reelFlutter };
+
+    control1.x = heldBetween (control1.x, exit.x, head.x);
+    control2.x = heldBetween (control2.x, control1.x, head.x);
+    return { exit, control1, control2, head };
+}
+
+TapeCurve reversed (const TapeCurve& c)
+{
+    return { c.end, c.control2, c.control1, c.start, c.quadratic };
 }
 } // namespace
 
 std::array<TapeCurve, 3> lowerTapeCurves (const DeckState& s)
 {
     const auto f = tapeFlutter (s);
-    const float lx = leftReelCentre (s).x;
-    const float rx = rightReelCentre (s).x;
-    const float ry = reelY (s);
+    const auto leftReel = leftReelCentre (s);
+    const auto rightReel = rightReelCentre (s);
     const auto [record, playback] = tapeHeadBounds (s);
     const float hy = record.getCentreY() - tapeAboveHeadCentre + f.f2;
     const float outerSpanY = s.deck.getBottom() - 14.0f + 8.0f * s.brakeAmount;   // the brake pulls these down
@@ -186,13 +214,14 @@ std::array<TapeCurve, 3> lowerTapeCurves (const DeckState& s)
     // stored offset may lie beyond the travel the current delay allows.
     const float headPairCentreX = (record.getCentreX() + playback.getCentreX()) / 2.0f;
 
-    return { { runWithoutLoop ({ lx - 33.48f, ry + 42.12f + 0.28f * f.f1 },
-                               { lx - 2.0f, outerSpanY + f.f1 + pluckSag (s, 3) },
-                               { record.getX() - 8.0f, hy - 0.22f * f.f1 + pluckSag (s, 3) }, recordTape),
+    return { { reelToHeadRun (leftReel, -1.0f, 0.28f * f.f1,
+                              { leftReel.x - 2.0f, outerSpanY + f.f1 + pluckSag (s, 3) },
+                              { record.getX() - 8.0f, hy - 0.22f * f.f1 + pluckSag (s, 3) }, recordTape),
                { recordTape, { headPairCentreX, hy + pluckSag (s, 4) }, {}, playbackTape, true },
-               runWithoutLoop (playbackTape, { playback.getRight() + 8.0f, hy + 0.18f * f.f3 + pluckSag (s, 5) },
-                               { rx + 2.0f, outerSpanY + f.f3 + pluckSag (s, 5) },
-                               { rx + 33.48f, ry + 42.12f + 0.28f * f.f3 }) } };
+               reversed (reelToHeadRun (rightReel, 1.0f, 0.28f * f.f3,
+                                        { rightReel.x + 2.0f, outerSpanY + f.f3 + pluckSag (s, 5) },
+                                        { playback.getRight() + 8.0f, hy + 0.18f * f.f3 + pluckSag (s, 5) },
+                                        playbackTape)) } };
 }
 
 namespace

@@ -333,7 +333,8 @@ TEST (DeckGeometryTest, LowerTapeNeverCrossesItself)
     for (const auto& c : cases)
     {
         std::vector<juce::Line<float>> segments;
-        for (juce::PathFlatteningIterator i (DeckGeometry::lowerTapePath (c.deck)); i.next();)
+        const auto tape = DeckGeometry::lowerTapePath (c.deck);   // the iterator holds a reference
+        for (juce::PathFlatteningIterator i (tape); i.next();)
             segments.emplace_back (i.x1, i.y1, i.x2, i.y2);
 
         for (size_t a = 0; a < segments.size(); ++a)
