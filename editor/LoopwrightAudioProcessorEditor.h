@@ -5,24 +5,26 @@
 
 #include "editor/Deck.h"
 #include "editor/PatchBar.h"
+#include "editor/ReelLfoSection.h"
 #include "editor/SpringWindow.h"
+#include "editor/TankSection.h"
+#include "editor/TapeSection.h"
 #include "editor/VuMeter.h"
 #include "editor/RetroLookAndFeel.h"
 #include "plugin/LoopwrightAudioProcessor.h"
 
-#include <array>
-#include <functional>
 #include <memory>
 #include <utility>
-#include <vector>
 
-// The front panel: a fixed 760 x 782 editor with the drawn tape deck, the
-// knobs, switches and lamps bound to the processor's parameters, and the
-// patch bar. It lives on the message thread only.
+// The front panel: a fixed 760 x 782 editor, composed of its parts: the
+// two VU meters, the drawn tape deck, the spring window, the tape, reel-LFO
+// and tank sections of knobs, switches and lamps bound to the processor's
+// parameters, and the patch bar. The panel paints their common face, places
+// them, hands each its step of the 30 Hz tick and turns their help texts on
+// or off. It lives on the message thread only.
 //
 // Members are declared in construction order; destruction runs in reverse,
-// so every attachment dies before its control and every control before the
-// look-and-feel it uses.
+// so every control dies before the look-and-feel it uses.
 class LoopwrightAudioProcessorEditor : public juce::AudioProcessorEditor,
                                        public juce::Timer
 {
@@ -30,15 +32,6 @@ public:
     // The controls' hardware look (RetroLookAndFeel.h), by the name the
     // panel has always given it.
     using RetroLookAndFeel = ::RetroLookAndFeel;
-
-    // One parameter control with its caption. The attachment is created last
-    // and destroyed first.
-    struct Knob
-    {
-        juce::Slider slider;
-        juce::Label label;
-        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
-    };
 
     explicit LoopwrightAudioProcessorEditor (LoopwrightAudioProcessor&);
     ~LoopwrightAudioProcessorEditor() override;
@@ -48,9 +41,9 @@ public:
     void resized() override;
     void timerCallback() override;
 
-    // Gives the TAPE LENGTH knob the range of the current delay mode and, when
-    // asked, moves the delay parameter onto that mode's side of 2 s.
-    void updateDelayRange (bool moveDelayIntoRange);
+    // The tape section's delay range (TapeSection.h), by the name the panel
+    // has always given it.
+    void updateDelayRange (bool moveDelayIntoRange) { tapeSection.updateDelayRange (moveDelayIntoRange); }
 
     // The patch bar's operations (PatchBar.h), by the names the panel has
     // always given them.
@@ -64,9 +57,13 @@ public:
     VuMeter& getOutputMeter() noexcept { return outputMeter; }
     SpringWindow& getSpringWindow() noexcept { return springWindow; }
     Deck& getDeck() noexcept { return deck; }
+    TapeSection& getTapeSection() noexcept { return tapeSection; }
+    ReelLfoSection& getReelLfoSection() noexcept { return reelLfoSection; }
+    TankSection& getTankSection() noexcept { return tankSection; }
 
     // Help texts on or off for every control and the drawn deck.
     void setHelperMessagesEnabled (bool enabled);
+    bool areHelperMessagesEnabled() const noexcept { return helperMessagesEnabled; }
 
     // The deck's geometry (Deck.h), by the names the panel has always given
     // it.
@@ -74,23 +71,6 @@ public:
     juce::Point<float> getLoopIdlerCentre() const { return deck.getLoopIdlerCentre(); }
 
 private:
-    friend struct EditorInternals;   // white-box access for the editor tests
-
-    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
-    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
-
-    void configureKnob (Knob& knob, const juce::String& parameterID, const juce::String& caption);
-    void configureCaption (juce::Label& label, const juce::String& text, float fontHeight,
-                           juce::Justification justification);
-    void configureToggle (juce::ToggleButton& button, const juce::String& id,
-                          std::unique_ptr<ButtonAttachment>& attachment, const juce::String& parameterID);
-    void configureLfoTargetSwitch();
-    void readPanelStateProperties();
-    std::vector<std::pair<juce::SettableTooltipClient*, juce::String>> controlHelpTexts();
-    void layOutTapeKnobs();
-    void layOutTankSection();
-    std::array<juce::Component*, 22> controlsWithRetroLook();
-
     LoopwrightAudioProcessor& audioProcessor;
     RetroLookAndFeel retroLookAndFeel;
 
@@ -101,37 +81,12 @@ private:
     Deck deck { audioProcessor, { 140.0f, 94.0f, 480.0f, 158.0f } };
     SpringWindow springWindow { audioProcessor, { 174.0f, 580.0f, 534.0f, 48.0f } };
 
-    std::array<Knob, 8> tapeKnobs;
-    Knob reelLfoKnob;
-    juce::ToggleButton reelLfoPushButton;
-    std::unique_ptr<ButtonAttachment> reelLfoAttachment;
-    juce::Label lfoAssignLabel;
-    juce::Slider lfoTargetSwitch;
-    std::unique_ptr<SliderAttachment> lfoTargetAttachment;
-    juce::Label invertLabel;
-    juce::ToggleButton invertLampButton;
-    std::unique_ptr<ButtonAttachment> invertAttachment;
-    Knob exciteKnob;
-    std::array<Knob, 5> tankKnobs;
-    juce::Label holdLabel;
-    juce::ToggleButton holdLampButton;
-    std::unique_ptr<ButtonAttachment> holdAttachment;
-    juce::Label delayRangeLabel;
-    juce::ToggleButton delayModeSwitch;
-    std::unique_ptr<ButtonAttachment> delayModeAttachment;
-    juce::Label tankPowerLabel;
-    juce::ToggleButton reverbPowerSwitch;
-    std::unique_ptr<ButtonAttachment> reverbPowerAttachment;
-    juce::Label tankRangeLabel;
-    juce::ToggleButton reverbRangeSwitch;
-    std::unique_ptr<ButtonAttachment> reverbRangeAttachment;
+    TapeSection tapeSection { audioProcessor.parameters, retroLookAndFeel };
+    ReelLfoSection reelLfoSection { audioProcessor.parameters, retroLookAndFeel, *this };
+    TankSection tankSection { audioProcessor.parameters, retroLookAndFeel };
     PatchBar patchBar { audioProcessor, retroLookAndFeel };
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     bool helperMessagesEnabled = true;
-
-    // Fixed panel regions, set by resized().
-    juce::Rectangle<float> tankPanelBounds;
-    juce::Rectangle<float> springWindowBounds;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoopwrightAudioProcessorEditor)
 };

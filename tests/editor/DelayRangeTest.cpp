@@ -44,7 +44,7 @@ protected:
         openEditor();
     }
 
-    juce::Slider& tapeLengthKnob() { return ui->tapeKnob (0).slider; }
+    juce::Slider& tapeLengthKnob() { return editor->getTapeSection().getKnob (0).slider; }
 
     void expectKnobRange (bool longMode)
     {
@@ -92,7 +92,7 @@ TEST_F (DelayRangeTest, SwitchingTheModeMovesTheDelayOntoItsSideOfTwoSeconds)
         SCOPED_TRACE (juce::String (c.startDelay) + " s, switching to " + (c.switchToLong ? "LONG" : "SHORT"));
         openWith (c.startLong, c.startDelay);
 
-        ui->delayModeSwitch().setToggleState (c.switchToLong, juce::sendNotificationSync);
+        editor->getTapeSection().getDelayRange().button.setToggleState (c.switchToLong, juce::sendNotificationSync);
 
         EXPECT_EQ (rawValue ("delayMode") >= 0.5f, c.switchToLong);
         EXPECT_NEAR (rawValue ("delay"), c.expectedDelay, 1e-5f);
@@ -108,12 +108,12 @@ TEST_F (DelayRangeTest, TheMoveIsOneHostGestureAndIsSentEvenWhenNothingChanges)
 
     // Hovering changes the button's state, which re-runs the range with the
     // delay already inside it.
-    ui->delayModeSwitch().setState (juce::Button::buttonOver);
+    editor->getTapeSection().getDelayRange().button.setState (juce::Button::buttonOver);
     EXPECT_EQ (host.events, juce::StringArray ({ "begin", "value 5.000", "end" }));
     EXPECT_NEAR (rawValue ("delay"), 5.0f, 1e-5f);
 
     host.events.clear();
-    ui->delayModeSwitch().setToggleState (false, juce::sendNotificationSync);
+    editor->getTapeSection().getDelayRange().button.setToggleState (false, juce::sendNotificationSync);
     EXPECT_EQ (host.events, juce::StringArray ({ "begin", "value 2.000", "end" }));
 }
 
@@ -123,7 +123,7 @@ TEST_F (DelayRangeTest, HostChangingTheModeAlsoMovesTheDelay)
 
     setParameter ("delayMode", 1.0f);
 
-    EXPECT_TRUE (ui->delayModeSwitch().getToggleState());
+    EXPECT_TRUE (editor->getTapeSection().getDelayRange().button.getToggleState());
     EXPECT_NEAR (rawValue ("delay"), 2.0f, 1e-5f);
     expectKnobRange (true);
 }
@@ -205,7 +205,7 @@ TEST_F (DelayRangeTest, OpeningThePanelReadsReelOffsetsAndTheHelpSwitch)
     openEditor();
     EXPECT_EQ (editor->getDeck().getOffsets().leftReelOffset, 0.0f);
     EXPECT_EQ (editor->getDeck().getOffsets().rightReelOffset, 0.0f);
-    EXPECT_TRUE (ui->helperMessagesEnabled());
+    EXPECT_TRUE (editor->areHelperMessagesEnabled());
 
     auto state = processor.parameters.state;
     state.setProperty (StateKeys::leftReelOffset, -42.5, nullptr);
@@ -215,7 +215,7 @@ TEST_F (DelayRangeTest, OpeningThePanelReadsReelOffsetsAndTheHelpSwitch)
 
     EXPECT_EQ (editor->getDeck().getOffsets().leftReelOffset, -42.5f);
     EXPECT_EQ (editor->getDeck().getOffsets().rightReelOffset, 61.25f);
-    EXPECT_FALSE (ui->helperMessagesEnabled());
+    EXPECT_FALSE (editor->areHelperMessagesEnabled());
 }
 
 TEST_F (DelayRangeTest, OffsetsThatAreNotFiniteNumbersReadAsHome)

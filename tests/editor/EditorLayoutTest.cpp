@@ -26,23 +26,23 @@ protected:
             { "presetLabel", &editor->getPatchBar().presetLabel, { 241, 63, 205, 21 } },
             { "presetNextButton", &editor->getPatchBar().presetNextButton, { 449, 63, 24, 21 } },
             { "presetSaveButton", &editor->getPatchBar().presetSaveButton, { 477, 63, 68, 21 } },
-            { "reelLfoKnob caption", &ui->reelLfoKnob().label, { 62, 487, 108, 15 } },
-            { "reelLfoKnob slider", &ui->reelLfoKnob().slider, { 74, 498, 84, 56 } },
-            { "reelLfoPushButton", &ui->reelLfoPushButton(), { 107, 517, 18, 18 } },
-            { "lfoAssignLabel", &ui->lfoAssignLabel(), { 239, 487, 108, 15 } },
-            { "lfoTargetSwitch", &ui->lfoTargetSwitch(), { 218, 500, 150, 38 } },
-            { "invertLabel", &ui->invertLabel(), { 246, 540, 58, 18 } },
-            { "invertLampButton", &ui->invertLampButton(), { 307, 536, 30, 28 } },
-            { "delayRangeLabel", &ui->delayRangeLabel(), { 400, 487, 138, 15 } },
-            { "delayModeSwitch", &ui->delayModeSwitch(), { 400, 503, 138, 28 } },
-            { "holdLabel", &ui->holdLabel(), { 592, 487, 108, 15 } },
-            { "holdLampButton", &ui->holdLampButton(), { 628, 500, 36, 34 } },
-            { "tankPowerLabel", &ui->tankPowerLabel(), { 54, 634, 108, 16 } },
-            { "reverbPowerSwitch", &ui->reverbPowerSwitch(), { 48, 648, 120, 28 } },
-            { "tankRangeLabel", &ui->tankRangeLabel(), { 54, 680, 108, 16 } },
-            { "reverbRangeSwitch", &ui->reverbRangeSwitch(), { 48, 694, 120, 28 } },
-            { "exciteKnob caption", &ui->exciteKnob().label, { 172, 634, 178, 18 } },
-            { "exciteKnob slider", &ui->exciteKnob().slider, { 175, 652, 172, 88 } },
+            { "reelLfoKnob caption", &editor->getReelLfoSection().getDepthKnob().label, { 62, 487, 108, 15 } },
+            { "reelLfoKnob slider", &editor->getReelLfoSection().getDepthKnob().slider, { 74, 498, 84, 56 } },
+            { "reelLfoPushButton", &editor->getReelLfoSection().getPowerLamp().button, { 107, 517, 18, 18 } },
+            { "lfoAssignLabel", &editor->getReelLfoSection().getAssignSwitch().label, { 239, 487, 108, 15 } },
+            { "lfoTargetSwitch", &editor->getReelLfoSection().getAssignSwitch().slider, { 218, 500, 150, 38 } },
+            { "invertLabel", &editor->getReelLfoSection().getInvertLamp().label, { 246, 540, 58, 18 } },
+            { "invertLampButton", &editor->getReelLfoSection().getInvertLamp().button, { 307, 536, 30, 28 } },
+            { "delayRangeLabel", &editor->getTapeSection().getDelayRange().label, { 400, 487, 138, 15 } },
+            { "delayModeSwitch", &editor->getTapeSection().getDelayRange().button, { 400, 503, 138, 28 } },
+            { "holdLabel", &editor->getTapeSection().getHoldLoop().label, { 592, 487, 108, 15 } },
+            { "holdLampButton", &editor->getTapeSection().getHoldLoop().button, { 628, 500, 36, 34 } },
+            { "tankPowerLabel", &editor->getTankSection().getPowerSwitch().label, { 54, 634, 108, 16 } },
+            { "reverbPowerSwitch", &editor->getTankSection().getPowerSwitch().button, { 48, 648, 120, 28 } },
+            { "tankRangeLabel", &editor->getTankSection().getRangeSwitch().label, { 54, 680, 108, 16 } },
+            { "reverbRangeSwitch", &editor->getTankSection().getRangeSwitch().button, { 48, 694, 120, 28 } },
+            { "exciteKnob caption", &editor->getTankSection().getExciteKnob().label, { 172, 634, 178, 18 } },
+            { "exciteKnob slider", &editor->getTankSection().getExciteKnob().slider, { 175, 652, 172, 88 } },
         };
 
         const int columnX[] = { 28, 204, 380, 556 };
@@ -51,7 +51,7 @@ protected:
         {
             const int x = columnX[i % 4];
             const int captionY = i < 4 ? 264 : 373;
-            auto& knob = ui->tapeKnob (i);
+            auto& knob = editor->getTapeSection().getKnob (i);
             rows.push_back ({ "tapeKnobs[" + juce::String ((int) i) + "] caption", &knob.label, { x, captionY, 176, 22 } });
             rows.push_back ({ "tapeKnobs[" + juce::String ((int) i) + "] slider", &knob.slider,
                               { x + 4, captionY + 26, 168, 79 } });
@@ -66,7 +66,7 @@ protected:
 
         for (size_t i = 0; i < 5; ++i)
         {
-            auto& knob = ui->tankKnob (i);
+            auto& knob = editor->getTankSection().getKnob (i);
             rows.push_back ({ "tankKnobs[" + juce::String ((int) i) + "] caption", &knob.label, tankCaptions[i] });
             rows.push_back ({ "tankKnobs[" + juce::String ((int) i) + "] slider", &knob.slider, tankSliders[i] });
         }
@@ -88,7 +88,7 @@ TEST_F (EditorLayoutTest, PanelRegionsSitAtTheirFixedRectangles)
     EXPECT_EQ (editor->getDeck().getDeckState().deck, juce::Rectangle<float> (140, 94, 480, 158));
     EXPECT_EQ (editor->getInputMeter().getMeterBounds(), juce::Rectangle<float> (111, 23, 68, 68));
     EXPECT_EQ (editor->getOutputMeter().getMeterBounds(), juce::Rectangle<float> (581, 23, 68, 68));
-    EXPECT_EQ (ui->tankPanelBounds(), juce::Rectangle<float> (32, 568, 696, 176));
+    EXPECT_EQ (editor->getTankSection().getBounds().toFloat(), juce::Rectangle<float> (32, 568, 696, 176));
     EXPECT_EQ (editor->getSpringWindow().getWindowBounds(), juce::Rectangle<float> (174, 580, 534, 48));
 }
 
@@ -133,10 +133,12 @@ TEST_F (EditorLayoutTest, EveryControlAndCaptionGetsItsBounds)
 TEST_F (EditorLayoutTest, ReelLfoPushButtonSitsOnTheKnobCentre)
 {
     const auto centre = juce::Point<int> (116, 526);
-    EXPECT_EQ (ui->reelLfoKnob().slider.getBounds().getCentre(), centre);
-    EXPECT_EQ (ui->reelLfoPushButton().getBounds().getCentre(), centre);
+    auto& knob = editor->getReelLfoSection().getDepthKnob().slider;
+    auto& lamp = editor->getReelLfoSection().getPowerLamp().button;
+    EXPECT_EQ (editor->getLocalArea (&knob, knob.getLocalBounds()).getCentre(), centre);
+    EXPECT_EQ (editor->getLocalArea (&lamp, lamp.getLocalBounds()).getCentre(), centre);
 
     // The lamp lies above the knob, so a click on it reaches the button.
     editor->setVisible (true);
-    EXPECT_EQ (editor->getComponentAt (centre), &ui->reelLfoPushButton());
+    EXPECT_EQ (editor->getComponentAt (centre), &lamp);
 }

@@ -49,34 +49,34 @@ protected:
     std::vector<ControlText> controls()
     {
         return {
-            { "TAPE LENGTH", ui->tapeKnob (0).slider, "Tape Length: sets the delay time within the selected Short or Long range." },
-            { "REGEN", ui->tapeKnob (1).slider, "Regen: controls how much delayed signal returns to the tape loop." },
-            { "MIX", ui->tapeKnob (2).slider, "Mix: blends the dry input with the delayed tape signal." },
-            { "TAPE TONE", ui->tapeKnob (3).slider, "Tape Tone: darkens or brightens each repeat in the feedback loop." },
-            { "SATURATION", ui->tapeKnob (4).slider, "Saturation: adds tape-style compression, warmth, and harmonic drive." },
-            { "WOW DEPTH", ui->tapeKnob (5).slider, "Wow Depth: sets the amount of slow tape-speed pitch movement." },
-            { "WOW RATE", ui->tapeKnob (6).slider, "Wow Rate: sets how quickly the tape-speed modulation cycles." },
-            { "TAPE SPEED", ui->tapeKnob (7).slider,
+            { "TAPE LENGTH", editor->getTapeSection().getKnob (0).slider, "Tape Length: sets the delay time within the selected Short or Long range." },
+            { "REGEN", editor->getTapeSection().getKnob (1).slider, "Regen: controls how much delayed signal returns to the tape loop." },
+            { "MIX", editor->getTapeSection().getKnob (2).slider, "Mix: blends the dry input with the delayed tape signal." },
+            { "TAPE TONE", editor->getTapeSection().getKnob (3).slider, "Tape Tone: darkens or brightens each repeat in the feedback loop." },
+            { "SATURATION", editor->getTapeSection().getKnob (4).slider, "Saturation: adds tape-style compression, warmth, and harmonic drive." },
+            { "WOW DEPTH", editor->getTapeSection().getKnob (5).slider, "Wow Depth: sets the amount of slow tape-speed pitch movement." },
+            { "WOW RATE", editor->getTapeSection().getKnob (6).slider, "Wow Rate: sets how quickly the tape-speed modulation cycles." },
+            { "TAPE SPEED", editor->getTapeSection().getKnob (7).slider,
               juce::String::fromUTF8 ("Tape Speed: 3.75" EN_DASH "15 ips; faster tape shortens and brightens delay while reducing wow.") },
-            { "REEL LFO", ui->reelLfoKnob().slider,
+            { "REEL LFO", editor->getReelLfoSection().getDepthKnob().slider,
               "Reel LFO: turn the knob for travel depth; push its centre lamp to switch the LFO on or off." },
-            { "REEL LFO push", ui->reelLfoPushButton(),
+            { "REEL LFO push", editor->getReelLfoSection().getPowerLamp().button,
               "Reel LFO Power: push the knob centre to switch automated reel movement on or off." },
-            { "LFO ASSIGN", ui->lfoTargetSwitch(),
+            { "LFO ASSIGN", editor->getReelLfoSection().getAssignSwitch().slider,
               "LFO Assign: sends automated reel travel to the left reel, both reels, or the right reel." },
-            { "INVERT", ui->invertLampButton(), "Invert: makes both assigned reels travel in opposite directions." },
-            { "EXCITE", ui->exciteKnob().slider,
+            { "INVERT", editor->getReelLfoSection().getInvertLamp().button, "Invert: makes both assigned reels travel in opposite directions." },
+            { "EXCITE", editor->getTankSection().getExciteKnob().slider,
               "Excite: a Korvath-style vector control; raising it increases reverb input level and opens the input filter." },
-            { "TANK SIZE", ui->tankKnob (0).slider, "Tank Size: changes the spring lengths, resonance spacing, and decay time." },
-            { "DAMPING", ui->tankKnob (1).slider, "Damping: absorbs high frequencies for a darker tail and dims the spring shimmer." },
-            { "PRE-DELAY", ui->tankKnob (2).slider, "Pre-Delay: adds space between the tape signal and the spring excitation." },
-            { "SPRING MIX", ui->tankKnob (3).slider, "Spring Mix: blends the modeled spring tank with the tape-delay output." },
-            { "LEVEL", ui->tankKnob (4).slider, "Level: trims the spring tank output from -24 dB to +6 dB." },
-            { "HOLD LOOP", ui->holdLampButton(), "Hold Loop: stops new audio entering and sustains the captured tape loop." },
-            { "DELAY RANGE", ui->delayModeSwitch(),
+            { "TANK SIZE", editor->getTankSection().getKnob (0).slider, "Tank Size: changes the spring lengths, resonance spacing, and decay time." },
+            { "DAMPING", editor->getTankSection().getKnob (1).slider, "Damping: absorbs high frequencies for a darker tail and dims the spring shimmer." },
+            { "PRE-DELAY", editor->getTankSection().getKnob (2).slider, "Pre-Delay: adds space between the tape signal and the spring excitation." },
+            { "SPRING MIX", editor->getTankSection().getKnob (3).slider, "Spring Mix: blends the modeled spring tank with the tape-delay output." },
+            { "LEVEL", editor->getTankSection().getKnob (4).slider, "Level: trims the spring tank output from -24 dB to +6 dB." },
+            { "HOLD LOOP", editor->getTapeSection().getHoldLoop().button, "Hold Loop: stops new audio entering and sustains the captured tape loop." },
+            { "DELAY RANGE", editor->getTapeSection().getDelayRange().button,
               juce::String::fromUTF8 ("Delay Range: switch left for 10 ms" EN_DASH "2 s or right for 2" EN_DASH "120 s.") },
-            { "TANK POWER", ui->reverbPowerSwitch(), "Tank Power: switches the modeled spring reverb off or on." },
-            { "TANK RANGE", ui->reverbRangeSwitch(),
+            { "TANK POWER", editor->getTankSection().getPowerSwitch().button, "Tank Power: switches the modeled spring reverb off or on." },
+            { "TANK RANGE", editor->getTankSection().getRangeSwitch().button,
               "Tank Range: switch left for a tight short spring or right for a spacious long spring." },
         };
     }
@@ -136,12 +136,12 @@ TEST_F (HelpTextsTest, EveryControlCarriesItsHelpText)
 
 TEST_F (HelpTextsTest, DashesOfTapeSpeedAndDelayRangeAreEnDashes)
 {
-    const auto tapeSpeed = ui->tapeKnob (7).slider.getTooltip();
+    const auto tapeSpeed = editor->getTapeSection().getKnob (7).slider.getTooltip();
     EXPECT_EQ (tapeSpeed[16], (juce::juce_wchar) 0x2013) << tapeSpeed;
     EXPECT_TRUE (tapeSpeed.startsWith ("Tape Speed: 3.75")) << tapeSpeed;
     EXPECT_TRUE (tapeSpeed.substring (17).startsWith ("15 ips;")) << tapeSpeed;
 
-    const auto delayRange = ui->delayModeSwitch().getTooltip();
+    const auto delayRange = editor->getTapeSection().getDelayRange().button.getTooltip();
     int dashes = 0;
     for (auto c : delayRange)
         dashes += c == 0x2013 ? 1 : 0;
@@ -157,7 +157,7 @@ TEST_F (HelpTextsTest, SwitchingHelperMessagesOffSilencesControlsAndDeckButNotTh
 
     editor->setHelperMessagesEnabled (false);
 
-    EXPECT_FALSE (ui->helperMessagesEnabled());
+    EXPECT_FALSE (editor->areHelperMessagesEnabled());
     const auto stored = processor.parameters.state.getProperty (StateKeys::showHelperMessages);
     EXPECT_TRUE (stored.isBool());
     EXPECT_FALSE ((bool) stored);
@@ -186,8 +186,8 @@ TEST_F (HelpTextsTest, OpeningThePanelRecordsTheSwitchItRead)
     processor.setPanelProperty (StateKeys::showHelperMessages, false);
     openPanel();
 
-    EXPECT_FALSE (ui->helperMessagesEnabled());
-    EXPECT_EQ (ui->tapeKnob (0).slider.getTooltip(), "");
+    EXPECT_FALSE (editor->areHelperMessagesEnabled());
+    EXPECT_EQ (editor->getTapeSection().getKnob (0).slider.getTooltip(), "");
     EXPECT_EQ (tipAt (deck().leftReelCentre()), "");
     expectPatchBarTooltips();
 }
@@ -205,11 +205,11 @@ TEST_F (HelpTextsTest, RestoredStateDoesNotChangeTheSwitchOfAnOpenPanel)
     host.join();
     editor->timerCallback();
 
-    EXPECT_TRUE (ui->helperMessagesEnabled());
-    EXPECT_EQ (ui->tapeKnob (1).slider.getTooltip(), "Regen: controls how much delayed signal returns to the tape loop.");
+    EXPECT_TRUE (editor->areHelperMessagesEnabled());
+    EXPECT_EQ (editor->getTapeSection().getKnob (1).slider.getTooltip(), "Regen: controls how much delayed signal returns to the tape loop.");
 
     openPanel();
-    EXPECT_FALSE (ui->helperMessagesEnabled());
+    EXPECT_FALSE (editor->areHelperMessagesEnabled());
 }
 
 // The tooltip window shows the text of whatever lies under the mouse: a

@@ -248,9 +248,9 @@ TEST_F (PatchBarTest, SteppingThroughTheFactoryPatchesLoadsEachOneWhole)
         EXPECT_EQ (parameterValues (processor), valuesInFile (patchFile (name)));
 
         const bool longMode = rawValue ("delayMode") >= 0.5f;
-        EXPECT_EQ (ui->delayModeSwitch().getToggleState(), longMode);
-        EXPECT_DOUBLE_EQ (ui->tapeKnob (0).slider.getMaximum(), longMode ? 120.0 : 2.0);
-        EXPECT_NEAR (ui->tapeKnob (0).slider.getValue(), rawValue ("delay"), 1.0e-4);
+        EXPECT_EQ (editor->getTapeSection().getDelayRange().button.getToggleState(), longMode);
+        EXPECT_DOUBLE_EQ (editor->getTapeSection().getKnob (0).slider.getMaximum(), longMode ? 120.0 : 2.0);
+        EXPECT_NEAR (editor->getTapeSection().getKnob (0).slider.getValue(), rawValue ("delay"), 1.0e-4);
     }
 }
 
@@ -280,8 +280,8 @@ TEST_F (PatchBarTest, LoadSetsReelsHeadsAndTheHelpSwitchFromThePatch)
     EXPECT_EQ (editor->getDeck().getOffsets().leftReelOffset, -30.0f);
     EXPECT_EQ (editor->getDeck().getOffsets().rightReelOffset, 45.5f);
     EXPECT_EQ (editor->getDeck().getOffsets().headCenterOffset, 12.0f);
-    EXPECT_FALSE (ui->helperMessagesEnabled());
-    EXPECT_EQ (ui->tapeKnob (0).slider.getTooltip(), "");
+    EXPECT_FALSE (editor->areHelperMessagesEnabled());
+    EXPECT_EQ (editor->getTapeSection().getKnob (0).slider.getTooltip(), "");
     EXPECT_EQ (editor->getDeck().tooltipAt (editor->getDeck().leftReelCentre()), "");
     EXPECT_EQ (patchBar().presetSaveButton.getTooltip(),
                "Save the current controls, reel positions, and tape-head position as a named patch.");
@@ -297,9 +297,9 @@ TEST_F (PatchBarTest, LoadSetsReelsHeadsAndTheHelpSwitchFromThePatch)
     EXPECT_EQ ((double) processor.getPanelProperty (StateKeys::headCenterOffset, 0.0), 5000.0);
     EXPECT_EQ (editor->getDeck().getOffsets().leftReelOffset, 0.0f);
     EXPECT_EQ (editor->getDeck().getOffsets().rightReelOffset, 0.0f);
-    EXPECT_TRUE (ui->helperMessagesEnabled());
+    EXPECT_TRUE (editor->areHelperMessagesEnabled());
     EXPECT_EQ ((bool) processor.getPanelProperty (StateKeys::showHelperMessages, false), true);
-    EXPECT_EQ (ui->tapeKnob (0).slider.getTooltip(),
+    EXPECT_EQ (editor->getTapeSection().getKnob (0).slider.getTooltip(),
                "Tape Length: sets the delay time within the selected Short or Long range.");
 
     // A factory patch made before any head drag has no head offset: home.

@@ -2,9 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Presses, drags and releases the left button on a component with real
-// juce::MouseEvents, the way JUCE delivers them: one press, any number of
-// drag events, one release. Positions are given in the pixels of whatever
+// Presses, drags and releases a mouse button (the left one unless told) on a
+// component with real juce::MouseEvents, the way JUCE delivers them: one
+// press, any number of drag events, one release. Positions are given in the pixels of whatever
 // the component sits in, at `componentPosition` (its parent's, for a part of
 // the panel: the panel's), and reach it in its own. The snapshot tool holds
 // the deck's idler or a tape span with it, and the editor tests drive the
@@ -12,8 +12,9 @@
 class EditorMouse
 {
 public:
-    explicit EditorMouse (juce::Component& c, juce::Point<int> componentPosition = {})
-        : component (c), origin (componentPosition.toFloat())
+    explicit EditorMouse (juce::Component& c, juce::Point<int> componentPosition = {},
+                          juce::ModifierKeys mouseButton = juce::ModifierKeys::leftButtonModifier)
+        : component (c), origin (componentPosition.toFloat()), button (mouseButton)
     {
     }
 
@@ -22,13 +23,13 @@ public:
         downPosition = position;
         downTime = juce::Time::getCurrentTime();
         lastPosition = position;
-        component.mouseDown (event (position, juce::ModifierKeys::leftButtonModifier, false));
+        component.mouseDown (event (position, button, false));
     }
 
     void dragTo (juce::Point<float> position)
     {
         lastPosition = position;
-        component.mouseDrag (event (position, juce::ModifierKeys::leftButtonModifier, true));
+        component.mouseDrag (event (position, button, true));
     }
 
     void dragBy (float dx, float dy) { dragTo (lastPosition + juce::Point<float> (dx, dy)); }
@@ -58,6 +59,7 @@ private:
 
     juce::Component& component;
     juce::Point<float> origin;
+    juce::ModifierKeys button;
     juce::Point<float> downPosition, lastPosition;
     juce::Time downTime;
 };

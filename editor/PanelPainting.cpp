@@ -1,7 +1,7 @@
-// The panel's face, painted afresh on every repaint from the editor's current
-// state: background, title plate, meters, the tape deck and the reverb-tank
-// section. Knobs, switches and lamps are child components drawn on top of
-// this by RetroLookAndFeel.
+// The panel's face: the panel with its screws and title plate, the parts'
+// unchanging layers (the meters' faces, the deck's tracks and rail, the
+// spring window's frame) and the tank panel. The parts draw what moves on
+// top of it, and the controls are drawn by RetroLookAndFeel.
 
 #include "editor/LoopwrightAudioProcessorEditor.h"
 
@@ -53,6 +53,8 @@ void LoopwrightAudioProcessorEditor::paint (juce::Graphics& g)
 
     const auto width = (float) getWidth();
     const auto height = (float) getHeight();
+    const auto tankPanelBounds = tankSection.getBounds().toFloat();
+    const auto springWindowBounds = springWindow.getWindowBounds();
     const auto springFrame = springWindowBounds.expanded (4.0f);
 
     {

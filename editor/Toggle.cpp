@@ -1,0 +1,46 @@
+#include "editor/Toggle.h"
+
+#include "editor/ControlHelpText.h"
+#include "editor/PanelPlacement.h"
+
+Toggle::Toggle (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterID,
+                const juce::String& componentID, const PanelCaption& caption, juce::String text,
+                juce::LookAndFeel& look)
+    : helpText (std::move (text))
+{
+    setInterceptsMouseClicks (false, true);
+
+    if (caption.text.isNotEmpty())
+    {
+        caption.applyTo (label);
+        addAndMakeVisible (label);
+    }
+
+    button.setComponentID (componentID);
+    button.setClickingTogglesState (true);
+    button.setLookAndFeel (&look);
+    addAndMakeVisible (button);
+
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (parameters, parameterID, button);
+}
+
+Toggle::~Toggle()
+{
+    attachment.reset();
+    button.setLookAndFeel (nullptr);
+}
+
+void Toggle::place (juce::Rectangle<int> captionArea, juce::Rectangle<int> buttonArea)
+{
+    PanelPlacement::placeAround (*this, { { &label, captionArea }, { &button, buttonArea } });
+}
+
+void Toggle::place (juce::Rectangle<int> buttonArea)
+{
+    PanelPlacement::placeAround (*this, { { &button, buttonArea } });
+}
+
+void Toggle::showHelpText (bool shown)
+{
+    ControlHelpText::show (button, shown ? helpText : juce::String());
+}
