@@ -3,7 +3,10 @@
 
 #include "editor/LoopwrightAudioProcessorEditor.h"
 
+#include "editor/PanelSize.h"
 #include "state/StateKeys.h"
+
+#include <cmath>
 
 namespace
 {
@@ -15,9 +18,13 @@ LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioP
 {
     audioProcessor.ensureFactoryPresets();
 
+    surface.drawFace = [this] (juce::Graphics& g) { paintFace (g); };
+    surface.onPress = [this] (const juce::MouseEvent& event) { pressOnBarePanel (event); };
+    addAndMakeVisible (surface);
+
     for (juce::Component* part : std::initializer_list<juce::Component*> {
              &inputMeter, &outputMeter, &deck, &springWindow, &tapeSection, &reelLfoSection, &tankSection, &patchBar })
-        addAndMakeVisible (part);
+        surface.addAndMakeVisible (part);
 
     patchBar.onPatchLoaded = [this]
     {
@@ -35,9 +42,10 @@ LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioP
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
     setHelperMessagesEnabled ((bool) audioProcessor.getPanelProperty (StateKeys::showHelperMessages, true));
 
-    // paint() fills every pixel, so nothing behind the panel is painted first.
+    // The surface covers every pixel, so nothing behind the panel is painted
+    // first.
     setOpaque (true);
-    setSize (760, 782);
+    setPanelSize (PanelSize::load());
     startTimerHz (30);
 }
 
@@ -68,9 +76,40 @@ void LoopwrightAudioProcessorEditor::timerCallback()
 }
 
 // A press on the panel beside its parts and controls.
-void LoopwrightAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
+void LoopwrightAudioProcessorEditor::pressOnBarePanel (const juce::MouseEvent& event)
 {
     deck.pressBeside();
+
+    if (event.mods.isPopupMenu())
+        showPanelSizeMenu();
+}
+
+void LoopwrightAudioProcessorEditor::showPanelSizeMenu()
+{
+    PanelSize::menu (panelSize).showMenuAsync (juce::PopupMenu::Options(),
+                                               [editor = juce::Component::SafePointer<LoopwrightAudioProcessorEditor> (this)] (int chosen)
+    {
+        if (editor != nullptr && chosen != 0)
+            editor->choosePanelSize (chosen);
+    });
+}
+
+void LoopwrightAudioProcessorEditor::setPanelSize (int percent)
+{
+    panelSize = percent;
+    const auto scale = (float) percent / 100.0f;
+    surface.setTransform (juce::AffineTransform::scale (scale));
+
+    // Whole pixels only: the surface's last half row at 75 % or 125 % is
+    // left out rather than the panel showing what lies behind it.
+    setSize ((int) std::floor ((float) PanelSurface::designWidth * scale),
+             (int) std::floor ((float) PanelSurface::designHeight * scale));
+}
+
+void LoopwrightAudioProcessorEditor::choosePanelSize (int percent)
+{
+    setPanelSize (percent);
+    PanelSize::save (percent);
 }
 
 void LoopwrightAudioProcessorEditor::setHelperMessagesEnabled (bool enabled)

@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/Deck.h"
+#include "editor/PanelSurface.h"
 #include "editor/PatchBar.h"
 #include "editor/ReelLfoSection.h"
 #include "editor/SpringWindow.h"
@@ -16,12 +17,15 @@
 #include <memory>
 #include <utility>
 
-// The front panel: a fixed 760 x 782 editor, composed of its parts: the
+// The front panel: a 760 x 782 panel at the size the user chose (75 % to
+// 200 %, remembered in PanelSize's settings file), composed of its parts: the
 // two VU meters, the drawn tape deck, the spring window, the tape, reel-LFO
 // and tank sections of knobs, switches and lamps bound to the processor's
-// parameters, and the patch bar. The panel paints their common face, places
-// them, hands each its step of the 30 Hz tick and turns their help texts on
-// or off. It lives on the message thread only.
+// parameters, and the patch bar, all on one PanelSurface. The editor paints
+// their common face, places them, hands each its step of the 30 Hz tick,
+// turns their help texts on or off and scales the surface; a right-click on
+// the bare panel offers the "Panel size" menu. It lives on the message
+// thread only.
 //
 // Members are declared in construction order; destruction runs in reverse,
 // so every control dies before the look-and-feel it uses.
@@ -36,8 +40,6 @@ public:
     explicit LoopwrightAudioProcessorEditor (LoopwrightAudioProcessor&);
     ~LoopwrightAudioProcessorEditor() override;
 
-    void mouseDown (const juce::MouseEvent&) override;
-    void paint (juce::Graphics&) override;
     void resized() override;
     void timerCallback() override;
 
@@ -51,7 +53,16 @@ public:
     void navigatePreset (int direction) { patchBar.navigatePreset (direction); }
     void showSavePresetDialog() { patchBar.showSavePresetDialog(); }
 
+    // The panel's size in percent of its design size (one of
+    // PanelSize::choices): the surface is scaled to it and the editor takes
+    // the scaled size. choosePanelSize also remembers it for every panel
+    // opened from then on, as the "Panel size" menu does.
+    void setPanelSize (int percent);
+    void choosePanelSize (int percent);
+    int getPanelSize() const noexcept { return panelSize; }
+
     // The parts of the panel.
+    PanelSurface& getPanelSurface() noexcept { return surface; }
     PatchBar& getPatchBar() noexcept { return patchBar; }
     VuMeter& getInputMeter() noexcept { return inputMeter; }
     VuMeter& getOutputMeter() noexcept { return outputMeter; }
@@ -71,8 +82,16 @@ public:
     juce::Point<float> getLoopIdlerCentre() const { return deck.getLoopIdlerCentre(); }
 
 private:
+    // The panel's face beneath the parts, never changing at one size and
+    // scale: the panel, its screws and title plate, the parts' unchanging
+    // layers and the tank panel, in that order (PanelPainting.cpp).
+    void paintFace (juce::Graphics&) const;
+    void pressOnBarePanel (const juce::MouseEvent&);
+    void showPanelSizeMenu();
+
     LoopwrightAudioProcessor& audioProcessor;
     RetroLookAndFeel retroLookAndFeel;
+    PanelSurface surface;
 
     VuMeter inputMeter { { 111.0f, 23.0f, 68.0f, 68.0f }, audioProcessor.inputLevel, "IN",
                          "Input VU meter: shows the level entering the tape delay." };
@@ -82,10 +101,11 @@ private:
     SpringWindow springWindow { audioProcessor, { 174.0f, 580.0f, 534.0f, 48.0f } };
 
     TapeSection tapeSection { audioProcessor.parameters, retroLookAndFeel };
-    ReelLfoSection reelLfoSection { audioProcessor.parameters, retroLookAndFeel, *this };
+    ReelLfoSection reelLfoSection { audioProcessor.parameters, retroLookAndFeel, surface };
     TankSection tankSection { audioProcessor.parameters, retroLookAndFeel };
     PatchBar patchBar { audioProcessor, retroLookAndFeel };
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    int panelSize = 100;
     bool helperMessagesEnabled = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoopwrightAudioProcessorEditor)

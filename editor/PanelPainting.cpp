@@ -47,12 +47,12 @@ juce::Rectangle<float> titlePlateBounds (float width)
 
 } // namespace
 
-void LoopwrightAudioProcessorEditor::paint (juce::Graphics& g)
+void LoopwrightAudioProcessorEditor::paintFace (juce::Graphics& g) const
 {
     using ClippedDrawing::within;
 
-    const auto width = (float) getWidth();
-    const auto height = (float) getHeight();
+    const auto width = (float) PanelSurface::designWidth;
+    const auto height = (float) PanelSurface::designHeight;
     const auto tankPanelBounds = tankSection.getBounds().toFloat();
     const auto springWindowBounds = springWindow.getWindowBounds();
     const auto springFrame = springWindowBounds.expanded (4.0f);

@@ -4,6 +4,8 @@
 #include "tests/editor/ColourAssertions.h"
 #include "tests/editor/EditorTestFixture.h"
 
+#include "editor/PanelDrawing.h"
+
 #include <cmath>
 #include <limits>
 
@@ -106,6 +108,15 @@ TEST_F (DeckPaintingTest, TitlePlateCarriesTheProductNameInItsInk)
     EXPECT_GT (inked, 1000);
 }
 
+// The bare panel (its background, gradient and grooves) drawn at a size.
+juce::Image paintBarePanel (int width, int height)
+{
+    juce::Image picture (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, height), true);
+    juce::Graphics g (picture);
+    PanelDrawing::drawPanel (g, (float) width, (float) height);
+    return picture;
+}
+
 TEST_F (DeckPaintingTest, SizesBelowTheMarginsDrawOnlyTheBackground)
 {
     const juce::Colour background (0xff080d12);
@@ -125,15 +136,13 @@ TEST_F (DeckPaintingTest, SizesBelowTheMarginsDrawOnlyTheBackground)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
-        editor->setSize (c.width, c.height);
-        const auto picture = paintPanel (1.0f);
+        const auto picture = paintBarePanel (c.width, c.height);
 
         for (int y = c.backgroundOnly.getY(); y < c.backgroundOnly.getBottom(); ++y)
             for (int x = c.backgroundOnly.getX(); x < c.backgroundOnly.getRight(); ++x)
                 ASSERT_EQ (picture.getPixelAt (x, y), background) << x << ", " << y;
     }
 
-    editor->setSize (0, 0);
-    EXPECT_EQ (paintPanel (1.0f).getWidth(), 1);   // painted without a crash
+    EXPECT_EQ (paintBarePanel (0, 0).getWidth(), 1);   // painted without a crash
 }
 } // namespace

@@ -208,7 +208,7 @@ TEST_F (EditorControlsTest, ReelLfoDepthShowsInAPopupWhileDragged)
     const auto* popup = knob.getCurrentPopupDisplay();
     ASSERT_NE (popup, nullptr);
     EXPECT_TRUE (popup->isVisible());
-    EXPECT_EQ (popup->getParentComponent(), editor.get()) << "drawn on the panel, not in a window of its own";
+    EXPECT_EQ (popup->getParentComponent(), &editor->getPanelSurface()) << "drawn on the panel, not in a window of its own";
     EXPECT_EQ (knob.getTextFromValue (knob.getValue()), parameter ("flutter").getCurrentValueAsText());
     mouse.release();
 }

@@ -69,7 +69,10 @@ juce::Result render (const SnapshotOptions& options, juce::Image& picture)
     processor.inputLevel.store (options.inputLevel);
     processor.outputLevel.store (options.outputLevel);
 
+    // The panel at its design size whatever size the user has chosen for
+    // it: the picture's size is the scale option's alone.
     LoopwrightAudioProcessorEditor editor (processor);
+    editor.setPanelSize (100);
     auto& deck = editor.getDeck();
     EditorMouse mouse (deck, deck.getPosition());
 
