@@ -36,6 +36,12 @@ TankSection::TankSection (juce::AudioProcessorValueTreeState& p, juce::LookAndFe
     excite.slider.setSliderStyle (juce::Slider::LinearVertical);
     addAndMakeVisible (excite);
 
+    // The thumb's glow reaches above the fader's top near the top of its
+    // travel, over the caption: the fader paints unclipped and the whole
+    // knob is repainted as the thumb moves.
+    excite.slider.setPaintingIsUnclipped (true);
+    excite.slider.onValueChange = [this] { excite.repaint(); };
+
     for (auto& knob : knobs)
         addAndMakeVisible (knob);
 

@@ -2,6 +2,7 @@
 
 #include "editor/ControlHelpText.h"
 #include "editor/PanelPlacement.h"
+#include "editor/RetroDrawing.h"
 
 Toggle::Toggle (juce::AudioProcessorValueTreeState& parameters, const juce::String& parameterID,
                 const juce::String& componentID, const PanelCaption& caption, juce::String text,
@@ -22,10 +23,12 @@ Toggle::Toggle (juce::AudioProcessorValueTreeState& parameters, const juce::Stri
     addAndMakeVisible (button);
 
     attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (parameters, parameterID, button);
+    button.addListener (this);
 }
 
 Toggle::~Toggle()
 {
+    button.removeListener (this);
     attachment.reset();
     button.setLookAndFeel (nullptr);
 }
@@ -33,11 +36,26 @@ Toggle::~Toggle()
 void Toggle::place (juce::Rectangle<int> captionArea, juce::Rectangle<int> buttonArea)
 {
     PanelPlacement::placeAround (*this, { { &label, captionArea }, { &button, buttonArea } });
+    letTheHaloReachBeyond();
 }
 
 void Toggle::place (juce::Rectangle<int> buttonArea)
 {
     PanelPlacement::placeAround (*this, { { &button, buttonArea } });
+    letTheHaloReachBeyond();
+}
+
+void Toggle::letTheHaloReachBeyond()
+{
+    haloReach = RetroDrawing::haloReachBeyond (button.getComponentID(), button.getLocalBounds());
+    setPaintingIsUnclipped (haloReach > 0);
+    button.setPaintingIsUnclipped (haloReach > 0);
+}
+
+void Toggle::buttonStateChanged (juce::Button*)
+{
+    if (auto* parent = getParentComponent(); parent != nullptr && haloReach > 0)
+        parent->repaint (button.getBounds().translated (getX(), getY()).expanded (haloReach));
 }
 
 void Toggle::showHelpText (bool shown)

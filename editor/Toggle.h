@@ -11,8 +11,12 @@
 // parameter in both directions. A click toggles it. A toggle without a
 // caption text (the REEL LFO push lamp) shows no caption.
 //
-// Like Knob, the toggle itself is see-through and takes no presses.
-class Toggle : public juce::Component
+// Like Knob, the toggle itself is see-through and takes no presses. A lit
+// lamp's halo reaches beyond the lamp's bounds: the lamp then paints
+// unclipped, and the toggle repaints the halo's area on its parent whenever
+// the lamp changes (lit, pressed).
+class Toggle : public juce::Component,
+               private juce::Button::Listener
 {
 public:
     Toggle (juce::AudioProcessorValueTreeState&, const juce::String& parameterID, const juce::String& componentID,
@@ -30,7 +34,12 @@ public:
     juce::Label label;
 
 private:
+    void buttonClicked (juce::Button*) override {}
+    void buttonStateChanged (juce::Button*) override;
+    void letTheHaloReachBeyond();
+
     const juce::String helpText;
+    int haloReach = 0;   // px beyond the button
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;   // made last, gone first
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Toggle)
