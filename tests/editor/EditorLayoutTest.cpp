@@ -1,4 +1,5 @@
-// The fixed panel size and the bounds of every region and control.
+// The panel's design size (at the standard panel size) and the bounds of
+// every region and control.
 
 #include "tests/editor/EditorTestFixture.h"
 
@@ -76,7 +77,7 @@ protected:
 };
 } // namespace
 
-TEST_F (EditorLayoutTest, PanelHasItsFixedSizeAndIsNotResizable)
+TEST_F (EditorLayoutTest, PanelHasItsDesignSizeAndIsNotResizable)
 {
     EXPECT_EQ (editor->getWidth(), 760);
     EXPECT_EQ (editor->getHeight(), 782);
