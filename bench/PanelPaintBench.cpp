@@ -29,6 +29,7 @@ struct PanelFixture
         processor.inputLevel.store (0.4f);
         processor.outputLevel.store (0.7f);
         editor = std::make_unique<LoopwrightAudioProcessorEditor> (processor);
+        editor->setPanelSize (100);   // the design size, whatever the user chose
     }
 
     LoopwrightAudioProcessor processor;

@@ -78,6 +78,12 @@ void KnobSlider::mouseUp (const juce::MouseEvent& e)
     juce::Slider::mouseUp (e);
 }
 
+void KnobSlider::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (! menuClickHeld)
+        juce::Slider::mouseDoubleClick (e);
+}
+
 void KnobSlider::ValueBoxPresses::mouseDown (const juce::MouseEvent& e)
 {
     // Only the value box itself: the dial handles its own presses, and the

@@ -33,6 +33,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
 
 private:
     // Hears presses on the value box (a child label the look-and-feel makes).
@@ -50,7 +51,7 @@ private:
     ValueBoxPresses valueBoxPresses { *this };
     bool menuClickHeld = false;   // the dial ignores the rest of a click that opened the menu
 
-    friend struct EditorInternals;   // the editor tests press the value box as JUCE does
+    friend struct KnobSliderTestAccess;   // the tests press the value box as JUCE does
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KnobSlider)
 };

@@ -1,39 +1,16 @@
-// Building and tearing down the front panel: every control with its caption
-// and its binding to a parameter, the panel properties read from the state,
-// and the delay-mode range of the TAPE LENGTH knob.
+// The front panel as the composition of its parts: building it, placing the
+// parts, the 30 Hz tick and the help-text switch.
 
 #include "editor/LoopwrightAudioProcessorEditor.h"
 
-#include "editor/DelayModeRange.h"
-#include "editor/PanelColours.h"
-#include "editor/PanelProperties.h"
-#include "parameters/ParameterIds.h"
+#include "editor/PanelSize.h"
 #include "state/StateKeys.h"
 
+#include <cmath>
 
 namespace
 {
-struct KnobBinding
-{
-    const char* parameterID;
-    const char* caption;
-};
-
-const KnobBinding tapeKnobBindings[] = {
-    { ParameterIds::delay, "TAPE LENGTH" },  { ParameterIds::feedback, "REGEN" },
-    { ParameterIds::mix, "MIX" },            { ParameterIds::tone, "TAPE TONE" },
-    { ParameterIds::drive, "SATURATION" },   { ParameterIds::wow, "WOW DEPTH" },
-    { ParameterIds::rate, "WOW RATE" },      { ParameterIds::tapeSpeed, "TAPE SPEED" },
-};
-
-const KnobBinding tankKnobBindings[] = {
-    { ParameterIds::reverbSize, "TANK SIZE" },        { ParameterIds::reverbDamping, "DAMPING" },
-    { ParameterIds::reverbPreDelay, "PRE-DELAY" },    { ParameterIds::reverbMix, "SPRING MIX" },
-    { ParameterIds::reverbLevel, "LEVEL" },
-};
-
 constexpr int tooltipDelayMs = 650;
-
 } // namespace
 
 LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioProcessor& p)
@@ -41,218 +18,111 @@ LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioP
 {
     audioProcessor.ensureFactoryPresets();
 
-    for (size_t i = 0; i < tapeKnobs.size(); ++i)
-        configureKnob (tapeKnobs[i], tapeKnobBindings[i].parameterID, tapeKnobBindings[i].caption);
+    surface.drawFace = [this] (juce::Graphics& g) { paintFace (g); };
+    surface.onPress = [this] (const juce::MouseEvent& event) { pressOnBarePanel (event); };
+    addAndMakeVisible (surface);
 
-    configureDriveQualityMenu();
+    for (juce::Component* part : std::initializer_list<juce::Component*> {
+             &inputMeter, &outputMeter, &deck, &springWindow, &tapeSection, &reelLfoSection, &tankSection, &patchBar })
+        surface.addAndMakeVisible (part);
 
-    configureKnob (reelLfoKnob, ParameterIds::flutter, "REEL LFO");
-    reelLfoKnob.slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    // Without a number box, the depth shows in a popup while the knob is
-    // dragged or the pointer rests on it.
-    reelLfoKnob.slider.setPopupDisplayEnabled (true, true, this);
+    patchBar.onPatchLoaded = [this]
+    {
+        updateDelayRange (false);
 
-    configureToggle (reelLfoPushButton, "reelLfoPushButton", reelLfoAttachment, ParameterIds::lfoEnabled);
-
-    configureCaption (lfoAssignLabel, "LFO ASSIGN", 10.0f, juce::Justification::centred);
-    configureLfoTargetSwitch();
-
-    configureCaption (invertLabel, "INVERT", 9.0f, juce::Justification::centredRight);
-    configureToggle (invertLampButton, "invertLampButton", invertAttachment, ParameterIds::lfoInvert);
-
-    configureKnob (exciteKnob, ParameterIds::reverbInput, "EXCITE");
-    exciteKnob.slider.setComponentID ("reverbVectorControl");
-    exciteKnob.slider.setSliderStyle (juce::Slider::LinearVertical);
-
-    for (size_t i = 0; i < tankKnobs.size(); ++i)
-        configureKnob (tankKnobs[i], tankKnobBindings[i].parameterID, tankKnobBindings[i].caption);
-
-    configureCaption (holdLabel, "HOLD LOOP", 10.0f, juce::Justification::centred);
-    configureToggle (holdLampButton, "holdLampButton", holdAttachment, ParameterIds::hold);
-
-    configureCaption (delayRangeLabel, "DELAY RANGE", 11.0f, juce::Justification::centred);
-    configureToggle (delayModeSwitch, "delayModeSwitch", delayModeAttachment, ParameterIds::delayMode);
-    delayModeSwitch.onStateChange = [this] { updateDelayRange (true); };
-    updateDelayRange (false);
-
-    configureCaption (tankPowerLabel, "TANK POWER", 10.0f, juce::Justification::centred);
-    configureToggle (reverbPowerSwitch, "reverbPowerSwitch", reverbPowerAttachment, ParameterIds::reverbEnabled);
-
-    configureCaption (tankRangeLabel, "TANK RANGE", 10.0f, juce::Justification::centred);
-    configureToggle (reverbRangeSwitch, "reverbRangeSwitch", reverbRangeAttachment, ParameterIds::reverbRange);
-
-    configurePatchBar();
-    refreshPresetDisplay();
-    pressAnywhere.onPress = [this] { letGoOfPresetError(); };
-    addMouseListener (&pressAnywhere, true);
-
-    readPanelStateProperties();
-
-    // A panel opened on a tank that is off cannot know its tail: it starts dark.
-    springLight = audioProcessor.parameters.getRawParameterValue (ParameterIds::reverbEnabled)->load() >= 0.5f ? 1.0f : 0.0f;
+        // The deck takes the patch's reels and head pair at once, so it shows
+        // what the next save writes.
+        deck.readDeckOffsets();
+        setHelperMessagesEnabled ((bool) audioProcessor.getPanelProperty (StateKeys::showHelperMessages, true));
+        repaint();
+    };
+    patchBar.refreshPresetDisplay();
+    addMouseListener (&patchBar.pressListener(), true);
 
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
-    setHelperMessagesEnabled (helperMessagesEnabled);
+    setHelperMessagesEnabled ((bool) audioProcessor.getPanelProperty (StateKeys::showHelperMessages, true));
 
-    // paint() fills every pixel, so nothing behind the panel is painted first.
+    // The surface covers every pixel, so nothing behind the panel is painted
+    // first.
     setOpaque (true);
-    setSize (760, 782);
+    setPanelSize (PanelSize::load());
     startTimerHz (30);
 }
 
 LoopwrightAudioProcessorEditor::~LoopwrightAudioProcessorEditor()
 {
-    // A brake or pluck held while the panel closes must not stay on in the
-    // audio, and a drag cut short must not leave the host inside a gesture.
-    audioProcessor.tapeBrakeAmount.store (0.0f, std::memory_order_relaxed);
-    audioProcessor.tapePluckTarget.store (0.0f, std::memory_order_relaxed);
-    endDeckGesture();
-
-    removeMouseListener (&pressAnywhere);
+    removeMouseListener (&patchBar.pressListener());
     tooltipWindow.reset();
-
-    for (auto* control : controlsWithRetroLook())
-        control->setLookAndFeel (nullptr);
 }
 
-void LoopwrightAudioProcessorEditor::configureKnob (Knob& knob, const juce::String& parameterID,
-                                                    const juce::String& caption)
+// Where each part sits on the panel.
+void LoopwrightAudioProcessorEditor::resized()
 {
-    auto& slider = knob.slider;
-    slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 92, 24);
-    slider.setLookAndFeel (&retroLookAndFeel);
-    slider.setColour (juce::Slider::textBoxTextColourId, PanelColours::knobValueText);
-    slider.setColour (juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
-    slider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
-    addAndMakeVisible (slider);
-
-    configureCaption (knob.label, caption, 12.0f, juce::Justification::centred);
-
-    knob.attachment = std::make_unique<SliderAttachment> (audioProcessor.parameters, parameterID, slider);
+    patchBar.setBounds (214, 63, 331, 21);
+    tapeSection.setBounds (28, 264, 704, 300);
+    reelLfoSection.setBounds (62, 487, 306, 77);
+    tankSection.setBounds (32, 568, 696, 176);
 }
 
-void LoopwrightAudioProcessorEditor::configureCaption (juce::Label& label, const juce::String& text,
-                                                       float fontHeight, juce::Justification justification)
+// The 30 Hz animation tick: each part of the panel takes its step and
+// repaints itself if what it shows has changed.
+void LoopwrightAudioProcessorEditor::timerCallback()
 {
-    label.setText (text, juce::dontSendNotification);
-    label.setJustificationType (justification);
-    label.setFont (juce::Font (fontHeight, juce::Font::bold));
-    label.setColour (juce::Label::textColourId, PanelColours::caption);
-    addAndMakeVisible (label);
+    patchBar.followPresetNameInState();
+    deck.advance();
+    springWindow.advance (deck.getMotion().leftReelAngle);
+    inputMeter.advance();
+    outputMeter.advance();
 }
 
-void LoopwrightAudioProcessorEditor::configureToggle (juce::ToggleButton& button, const juce::String& id,
-                                                      std::unique_ptr<ButtonAttachment>& attachment,
-                                                      const juce::String& parameterID)
+// A press on the panel beside its parts and controls.
+void LoopwrightAudioProcessorEditor::pressOnBarePanel (const juce::MouseEvent& event)
 {
-    button.setComponentID (id);
-    button.setClickingTogglesState (true);
-    button.setLookAndFeel (&retroLookAndFeel);
-    addAndMakeVisible (button);
-    attachment = std::make_unique<ButtonAttachment> (audioProcessor.parameters, parameterID, button);
+    deck.pressBeside();
+
+    if (event.mods.isPopupMenu())
+        showPanelSizeMenu();
 }
 
-void LoopwrightAudioProcessorEditor::configureLfoTargetSwitch()
+void LoopwrightAudioProcessorEditor::showPanelSizeMenu()
 {
-    lfoTargetSwitch.setComponentID ("lfoTargetSwitch");
-    lfoTargetSwitch.setSliderStyle (juce::Slider::LinearHorizontal);
-    lfoTargetSwitch.setRange (0.0, 2.0, 1.0);
-    lfoTargetSwitch.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
-    lfoTargetSwitch.setLookAndFeel (&retroLookAndFeel);
-    addAndMakeVisible (lfoTargetSwitch);
-    lfoTargetAttachment = std::make_unique<SliderAttachment> (audioProcessor.parameters,
-                                                              ParameterIds::lfoTarget, lfoTargetSwitch);
-}
-
-void LoopwrightAudioProcessorEditor::configurePatchBar()
-{
-    for (auto* button : { &presetPrevButton, &presetNextButton, &presetSaveButton })
+    PanelSize::menu (panelSize).showMenuAsync (juce::PopupMenu::Options(),
+                                               [editor = juce::Component::SafePointer<LoopwrightAudioProcessorEditor> (this)] (int chosen)
     {
-        button->setLookAndFeel (&retroLookAndFeel);
-        addAndMakeVisible (*button);
-    }
-
-    presetPrevButton.setComponentID ("presetArrowButton");
-    presetNextButton.setComponentID ("presetArrowButton");
-    presetSaveButton.setComponentID ("presetSaveButton");
-
-    presetPrevButton.onClick = [this] { navigatePreset (-1); };
-    presetNextButton.onClick = [this] { navigatePreset (1); };
-    presetSaveButton.onClick = [this] { showSavePresetDialog(); };
-
-    presetPrevButton.setTooltip ("Load the previous saved patch.");
-    presetNextButton.setTooltip ("Load the next saved patch.");
-    presetSaveButton.setTooltip ("Save the current controls, reel positions, and tape-head position as a named patch.");
-
-    presetLabel.setFont (juce::Font (10.0f, juce::Font::bold));
-    presetLabel.setJustificationType (juce::Justification::centred);
-    presetLabel.setColour (juce::Label::textColourId, PanelColours::patchName);
-    presetLabel.setColour (juce::Label::backgroundColourId, PanelColours::patchNameBackground);
-    presetLabel.setColour (juce::Label::outlineColourId, PanelColours::patchNameOutline);
-    addAndMakeVisible (presetLabel);
+        if (editor != nullptr && chosen != 0)
+            editor->choosePanelSize (chosen);
+    });
 }
 
-void LoopwrightAudioProcessorEditor::readPanelStateProperties()
+void LoopwrightAudioProcessorEditor::setPanelSize (int percent)
 {
-    helperMessagesEnabled = (bool) audioProcessor.getPanelProperty (StateKeys::showHelperMessages, true);
-    readDeckOffsets();
+    panelSize = percent;
+    const auto scale = (float) percent / 100.0f;
+    surface.setTransform (juce::AffineTransform::scale (scale));
+
+    // Whole pixels only: the surface's last half row at 75 % or 125 % is
+    // left out rather than the panel showing what lies behind it.
+    setSize ((int) std::floor ((float) PanelSurface::designWidth * scale),
+             (int) std::floor ((float) PanelSurface::designHeight * scale));
 }
 
-// The reel offsets and the head pair's offset as stored in the state. The
-// stored head position may lie beyond what the current delay allows; the
-// panel clamps it but leaves the stored value alone until a head drag.
-void LoopwrightAudioProcessorEditor::readDeckOffsets()
+void LoopwrightAudioProcessorEditor::choosePanelSize (int percent)
 {
-    leftReelOffset = PanelProperties::readOffset (audioProcessor, StateKeys::leftReelOffset, 0.0f);
-    rightReelOffset = PanelProperties::readOffset (audioProcessor, StateKeys::rightReelOffset, 0.0f);
-
-    const bool longMode = DelayModeRange::isLongMode (
-        audioProcessor.parameters.getRawParameterValue (ParameterIds::delayMode)->load());
-    const double delay = audioProcessor.parameters.getRawParameterValue (ParameterIds::delay)->load();
-    const float limit = DelayModeRange::headTravelLimit (DelayModeRange::headSpacing (delay, longMode));
-    const auto storedHeadOffset = PanelProperties::readOffset (audioProcessor, StateKeys::headCenterOffset, 0.0f);
-    headCenterOffset = juce::jlimit (-limit, limit, storedHeadOffset);
+    setPanelSize (percent);
+    PanelSize::save (percent);
 }
 
-void LoopwrightAudioProcessorEditor::updateDelayRange (bool moveDelayIntoRange)
+void LoopwrightAudioProcessorEditor::setHelperMessagesEnabled (bool enabled)
 {
-    const bool longMode = delayModeSwitch.getToggleState();
-    tapeKnobs[0].slider.setNormalisableRange (DelayModeRange::forMode (longMode));
+    helperMessagesEnabled = enabled;
+    audioProcessor.setPanelProperty (StateKeys::showHelperMessages, enabled);
 
-    if (! moveDelayIntoRange)
-        return;
-
-    auto* delay = audioProcessor.parameters.getParameter (ParameterIds::delay);
-    const float current = delay->convertFrom0to1 (delay->getValue());
-    const bool onModeSide = longMode ? current > DelayModeRange::modeBoundary
-                                     : current < DelayModeRange::modeBoundary;
-    const float target = onModeSide ? current : (float) DelayModeRange::modeBoundary;
-
-    delay->beginChangeGesture();
-    delay->setValueNotifyingHost (delay->convertTo0to1 (target));
-    delay->endChangeGesture();
-}
-
-std::array<juce::Component*, 25> LoopwrightAudioProcessorEditor::controlsWithRetroLook()
-{
-    std::array<juce::Component*, 25> controls {};
-    size_t n = 0;
-
-    for (auto& knob : tapeKnobs)
-        controls[n++] = &knob.slider;
-
-    controls[n++] = &reelLfoKnob.slider;
-    controls[n++] = &exciteKnob.slider;
-
-    for (auto& knob : tankKnobs)
-        controls[n++] = &knob.slider;
-
-    for (juce::Component* c : std::initializer_list<juce::Component*> {
-             &reelLfoPushButton, &lfoTargetSwitch, &invertLampButton, &holdLampButton, &delayModeSwitch,
-             &reverbPowerSwitch, &reverbRangeSwitch, &presetPrevButton, &presetNextButton, &presetSaveButton })
-        controls[n++] = c;
-
-    jassert (n == controls.size());
-    return controls;
+    // The patch-bar buttons keep their tooltips whatever the switch says.
+    tapeSection.showHelpTexts (enabled);
+    reelLfoSection.showHelpTexts (enabled);
+    tankSection.showHelpTexts (enabled);
+    inputMeter.showHelpText (enabled);
+    springWindow.showHelpText (enabled);
+    deck.showHelpTexts (enabled);
+    outputMeter.showHelpText (enabled);
 }

@@ -1,8 +1,9 @@
 // The patch bar: the current patch name, stepping through the patch folder
 // and saving the panel as a named patch.
 
-#include "editor/LoopwrightAudioProcessorEditor.h"
+#include "editor/PatchBar.h"
 
+#include "editor/PanelColours.h"
 #include "state/PresetFiles.h"
 #include "state/StateKeys.h"
 
@@ -36,9 +37,58 @@ int neighbourPresetIndex (const juce::Array<juce::File>& files, const juce::Stri
 
     return ((current + direction) % count + count) % count;
 }
+
+// The three buttons in a row on the plate, the label between the arrows.
+constexpr int buttonHeight = 21;
 } // namespace
 
-void LoopwrightAudioProcessorEditor::refreshPresetDisplay()
+PatchBar::PatchBar (LoopwrightAudioProcessor& processor, juce::LookAndFeel& buttonLook)
+    : audioProcessor (processor)
+{
+    for (auto* button : { &presetPrevButton, &presetNextButton, &presetSaveButton })
+    {
+        button->setLookAndFeel (&buttonLook);
+        addAndMakeVisible (*button);
+    }
+
+    presetPrevButton.setComponentID ("presetArrowButton");
+    presetNextButton.setComponentID ("presetArrowButton");
+    presetSaveButton.setComponentID ("presetSaveButton");
+
+    presetPrevButton.onClick = [this] { navigatePreset (-1); };
+    presetNextButton.onClick = [this] { navigatePreset (1); };
+    presetSaveButton.onClick = [this] { showSavePresetDialog(); };
+
+    presetPrevButton.setTooltip ("Load the previous saved patch.");
+    presetNextButton.setTooltip ("Load the next saved patch.");
+    presetSaveButton.setTooltip ("Save the current controls, reel positions, and tape-head position as a named patch.");
+
+    presetLabel.setFont (juce::Font (10.0f, juce::Font::bold));
+    presetLabel.setJustificationType (juce::Justification::centred);
+    presetLabel.setColour (juce::Label::textColourId, PanelColours::patchName);
+    presetLabel.setColour (juce::Label::backgroundColourId, PanelColours::patchNameBackground);
+    presetLabel.setColour (juce::Label::outlineColourId, PanelColours::patchNameOutline);
+    addAndMakeVisible (presetLabel);
+
+    pressAnywhere.onPress = [this] { letGoOfPresetError(); };
+}
+
+PatchBar::~PatchBar()
+{
+    for (auto* button : { &presetPrevButton, &presetNextButton, &presetSaveButton })
+        button->setLookAndFeel (nullptr);
+}
+
+// "<" at the left, the label, ">" and SAVE, 3 px apart (4 before SAVE).
+void PatchBar::resized()
+{
+    presetPrevButton.setBounds (0, 0, 24, buttonHeight);
+    presetLabel.setBounds (27, 0, 205, buttonHeight);
+    presetNextButton.setBounds (235, 0, 24, buttonHeight);
+    presetSaveButton.setBounds (263, 0, 68, buttonHeight);
+}
+
+void PatchBar::refreshPresetDisplay()
 {
     presetFiles = audioProcessor.getPresetFiles();
     presetErrorTicksLeft = 0;
@@ -56,7 +106,7 @@ void LoopwrightAudioProcessorEditor::refreshPresetDisplay()
 // animation tick compares the name on the label with the state's, which is
 // cheap, and refreshes the label only when they differ. An error text stays
 // until its time is up or the name changes.
-void LoopwrightAudioProcessorEditor::followPresetNameInState()
+void PatchBar::followPresetNameInState()
 {
     if (presetErrorTicksLeft > 0 && --presetErrorTicksLeft == 0)
         refreshPresetDisplay();
@@ -64,19 +114,19 @@ void LoopwrightAudioProcessorEditor::followPresetNameInState()
         refreshPresetDisplay();
 }
 
-void LoopwrightAudioProcessorEditor::showPresetError (const char* text)
+void PatchBar::showPresetError (const char* text)
 {
     presetLabel.setText (text, juce::dontSendNotification);
     presetErrorTicksLeft = presetErrorTicks;
 }
 
-void LoopwrightAudioProcessorEditor::letGoOfPresetError()
+void PatchBar::letGoOfPresetError()
 {
     if (presetErrorTicksLeft > 0)
         refreshPresetDisplay();
 }
 
-void LoopwrightAudioProcessorEditor::navigatePreset (int direction)
+void PatchBar::navigatePreset (int direction)
 {
     presetFiles = audioProcessor.getPresetFiles();
 
@@ -89,17 +139,13 @@ void LoopwrightAudioProcessorEditor::navigatePreset (int direction)
     if (! audioProcessor.loadPresetFile (presetFiles[target]))
         return;
 
-    updateDelayRange (false);
+    if (onPatchLoaded != nullptr)
+        onPatchLoaded();
 
-    // The deck takes the patch's reels and head pair at once, so it shows
-    // what the next save writes.
-    readDeckOffsets();
-    setHelperMessagesEnabled ((bool) audioProcessor.getPanelProperty (StateKeys::showHelperMessages, true));
     refreshPresetDisplay();
-    repaint();
 }
 
-void LoopwrightAudioProcessorEditor::showSavePresetDialog()
+void PatchBar::showSavePresetDialog()
 {
     const auto currentName = audioProcessor.getCurrentPresetName();
     const auto proposedName = currentName == StateKeys::unsavedPresetName ? juce::String ("New Patch") : currentName;
@@ -112,15 +158,15 @@ void LoopwrightAudioProcessorEditor::showSavePresetDialog()
 
     // The dialog owns itself and may outlive the panel: a SAVE after the
     // panel has closed does nothing.
-    juce::Component::SafePointer<LoopwrightAudioProcessorEditor> panel (this);
+    juce::Component::SafePointer<PatchBar> bar (this);
     juce::Component::SafePointer<juce::AlertWindow> window (dialog);
 
-    dialog->enterModalState (true, juce::ModalCallbackFunction::create ([panel, window] (int result)
+    dialog->enterModalState (true, juce::ModalCallbackFunction::create ([bar, window] (int result)
     {
-        if (result != 1 || panel == nullptr || window == nullptr)
+        if (result != 1 || bar == nullptr || window == nullptr)
             return;
 
-        panel->savePresetFromDialog (window->getTextEditorContents ("patchName"));
+        bar->savePresetFromDialog (window->getTextEditorContents ("patchName"));
     }), true);
 
     // The window gives the keyboard to its SAVE button, the only child with a
@@ -134,7 +180,7 @@ void LoopwrightAudioProcessorEditor::showSavePresetDialog()
     }
 }
 
-void LoopwrightAudioProcessorEditor::savePresetFromDialog (const juce::String& typedName)
+void PatchBar::savePresetFromDialog (const juce::String& typedName)
 {
     switch (audioProcessor.savePresetNamed (typedName))
     {

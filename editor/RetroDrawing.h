@@ -10,7 +10,7 @@ namespace RetroDrawing
     void drawKnob (juce::Graphics&, juce::Rectangle<float> area, float angle);
 
     // Linear controls (RetroLinearDrawing.cpp).
-    void drawExciteSlot (juce::Graphics&, juce::Rectangle<int> area, juce::Rectangle<int> bounds, float thumbY, float value);
+    void drawExciteSlot (juce::Graphics&, juce::Rectangle<int> area, float thumbY, float value);
     void drawSelector (juce::Graphics&, juce::Rectangle<int> area, int position);
 
     // Toggles (RetroToggleDrawing.cpp).
@@ -42,11 +42,15 @@ namespace RetroDrawing
                              float fontHeight, bool down);
 
     // A glow of `colour`, an ellipse of `width` x `height` centred on
-    // `centre`, round and fading to nothing at its rim; made smaller (same
-    // shape) where `room`, the control's bounds, cannot hold it
-    // (RetroHaloDrawing.cpp).
-    void fillHalo (juce::Graphics&, juce::Rectangle<float> room, juce::Point<float> centre,
-                   float width, float height, juce::Colour colour);
+    // `centre`, full colour over its inner half and fading to nothing at its
+    // rim (RetroHaloDrawing.cpp). A lamp's halo and the EXCITE glow reach
+    // beyond their control's bounds: the control paints unclipped and its
+    // owner repaints the halo's area when it changes (Toggle, TankSection).
+    void fillHalo (juce::Graphics&, juce::Point<float> centre, float width, float height, juce::Colour colour);
+
+    // How far beyond its bounds a lamp's halo reaches, px (its component
+    // ID as RetroLookAndFeel draws it); 0 for a toggle without one.
+    int haloReachBeyond (const juce::String& componentID, juce::Rectangle<int> localBounds);
 
     // A disc of `diameter` centred on `centre`.
     inline juce::Rectangle<float> disc (juce::Point<float> centre, float diameter)

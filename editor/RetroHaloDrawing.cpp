@@ -4,16 +4,10 @@
 
 namespace RetroDrawing
 {
-void fillHalo (juce::Graphics& g, juce::Rectangle<float> room, juce::Point<float> centre,
-               float width, float height, juce::Colour colour)
+void fillHalo (juce::Graphics& g, juce::Point<float> centre, float width, float height, juce::Colour colour)
 {
-    // A control draws only inside its own bounds: a glow that would reach
-    // beyond them is made smaller, keeping its shape, so nothing cuts it.
-    const float roomX = juce::jmin (centre.x - room.getX(), room.getRight() - centre.x);
-    const float roomY = juce::jmin (centre.y - room.getY(), room.getBottom() - centre.y);
-    const float scale = juce::jlimit (0.0f, 1.0f, juce::jmin (2.0f * roomX / width, 2.0f * roomY / height));
-    const float radiusX = 0.5f * width * scale;
-    const float radiusY = 0.5f * height * scale;
+    const float radiusX = 0.5f * width;
+    const float radiusY = 0.5f * height;
 
     if (radiusX <= 0.0f || radiusY <= 0.0f)
         return;

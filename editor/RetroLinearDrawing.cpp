@@ -24,10 +24,10 @@ void drawSlot (juce::Graphics& g, juce::Rectangle<float> slot, float value)
     g.drawRoundedRectangle (slot, 7.0f, 1.0f);
 }
 
-void drawSlotThumb (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Point<float> centre, float value)
+void drawSlotThumb (juce::Graphics& g, juce::Point<float> centre, float value)
 {
-    fillHalo (g, bounds, centre, 48.0f, 34.0f, juce::Colour (0xffffcf62).withAlpha (0.12f * value));
-    fillHalo (g, bounds, centre, 38.0f, 26.0f, juce::Colour (0xffffdf78).withAlpha (0.32f * value));
+    fillHalo (g, centre, 48.0f, 34.0f, juce::Colour (0xffffcf62).withAlpha (0.12f * value));
+    fillHalo (g, centre, 38.0f, 26.0f, juce::Colour (0xffffdf78).withAlpha (0.32f * value));
 
     const auto body = juce::Rectangle<float> (28.0f, 18.0f).withCentre (centre);
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xffe3e3d9), body.getTopLeft(),
@@ -43,11 +43,11 @@ void drawSlotThumb (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Poin
 }
 } // namespace
 
-void drawExciteSlot (juce::Graphics& g, juce::Rectangle<int> area, juce::Rectangle<int> bounds, float thumbY, float value)
+void drawExciteSlot (juce::Graphics& g, juce::Rectangle<int> area, float thumbY, float value)
 {
     const auto slot = RetroControlGeometry::exciteSlot (area);
     drawSlot (g, slot, value);
-    drawSlotThumb (g, bounds.toFloat(), { slot.getCentreX(), thumbY }, value);
+    drawSlotThumb (g, { slot.getCentreX(), thumbY }, value);
 }
 
 void drawSelector (juce::Graphics& g, juce::Rectangle<int> area, int position)

@@ -1,12 +1,10 @@
 // Chooses each control's hardware style by its component ID and hands it to
 // the matching painter in RetroDrawing.
 
-#include "editor/LoopwrightAudioProcessorEditor.h"
+#include "editor/RetroLookAndFeel.h"
 
 #include "editor/RetroControlGeometry.h"
 #include "editor/RetroDrawing.h"
-
-using RetroLookAndFeel = LoopwrightAudioProcessorEditor::RetroLookAndFeel;
 
 RetroLookAndFeel::~RetroLookAndFeel() = default;
 
@@ -57,7 +55,7 @@ void RetroLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int wi
     if (id == "reverbVectorControl")
     {
         const auto v = (float) juce::jlimit (0.0, 1.0, slider.valueToProportionOfLength (slider.getValue()));
-        RetroDrawing::drawExciteSlot (g, area, slider.getLocalBounds(), sliderPos, v);
+        RetroDrawing::drawExciteSlot (g, area, sliderPos, v);
     }
     else if (id == "lfoTargetSwitch")
     {

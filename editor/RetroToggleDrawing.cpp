@@ -6,6 +6,8 @@
 
 #include "editor/RetroControlGeometry.h"
 
+#include <cmath>
+
 namespace RetroDrawing
 {
 const LampStyle holdLamp { 30.0f, 5.0f, juce::Colour (0xffff3826), juce::Colour (0xff591612),
@@ -18,6 +20,19 @@ namespace
 float pressedOffset (bool down)
 {
     return down ? 1.0f : 0.0f;
+}
+
+constexpr float pushLampHalo = 26.0f;
+
+// How far a halo of `diameter` round the centre of `area` (dropped a pixel
+// when pressed) reaches beyond `bounds`, in whole pixels.
+int reachBeyond (juce::Rectangle<int> bounds, juce::Point<float> centre, float diameter)
+{
+    const auto halo = juce::Rectangle<float> (diameter, diameter).withCentre (centre).withHeight (diameter + 1.0f);
+    const auto b = bounds.toFloat();
+    const float reach = juce::jmax (b.getX() - halo.getX(), b.getY() - halo.getY(), halo.getRight() - b.getRight(),
+                                    halo.getBottom() - b.getBottom());
+    return juce::jmax (0, (int) std::ceil (reach));
 }
 
 void fillDisc (juce::Graphics& g, juce::Point<float> centre, float diameter, juce::Colour colour)
@@ -46,17 +61,29 @@ void drawSwitchLegends (juce::Graphics& g, const RetroControlGeometry::SlideSwit
 }
 } // namespace
 
+int haloReachBeyond (const juce::String& componentID, juce::Rectangle<int> localBounds)
+{
+    const auto centre = RetroControlGeometry::toggleArea (localBounds).getCentre();
+
+    if (componentID == "reelLfoPushButton")
+        return reachBeyond (localBounds, centre, pushLampHalo);
+    if (componentID == "holdLampButton")
+        return reachBeyond (localBounds, centre, holdLamp.diameter + 10.0f);
+    if (componentID == "invertLampButton")
+        return reachBeyond (localBounds, centre, invertLamp.diameter + 10.0f);
+
+    return 0;
+}
+
 void drawPushLamp (juce::Graphics& g, juce::Rectangle<float> area, bool on, bool highlighted, bool down)
 {
     const auto c = area.getCentre();
     const juce::Point<float> p (c.x - 9.0f, c.y - 9.0f + pressedOffset (down));
     const auto centre = p + juce::Point<float> (9.0f, 9.0f);
 
-    // The toggle's area is its bounds less a pixel all round; a pressed
-    // lamp's halo moves down with it, whole.
+    // A pressed lamp's halo moves down with it, whole.
     if (on)
-        fillHalo (g, area.expanded (1.0f).translated (0.0f, pressedOffset (down)), centre, 26.0f, 26.0f,
-                  juce::Colour (0x3852e56f));
+        fillHalo (g, centre, pushLampHalo, pushLampHalo, juce::Colour (0x3852e56f));
 
     fillDisc (g, centre, 21.0f, juce::Colour (0xff05090c));
     fillDisc (g, centre, 18.0f, juce::Colour (0xff6f7b7f));
@@ -85,7 +112,7 @@ void drawLampButton (juce::Graphics& g, juce::Rectangle<float> area, const LampS
     const auto centre = p + juce::Point<float> (s / 2.0f, s / 2.0f);
 
     if (on)
-        fillHalo (g, area.expanded (1.0f).translated (0.0f, pressedOffset (down)), centre, s + 10.0f, s + 10.0f, style.halo);
+        fillHalo (g, centre, s + 10.0f, s + 10.0f, style.halo);
 
     fillDisc (g, centre, s + 4.0f, juce::Colour (0xff05090c));
     fillDiagonalGradientEllipse (g, disc (centre, s), juce::Colour (0xffd8dcda), juce::Colour (0xff4c5a60));
@@ -152,7 +179,7 @@ void drawFallbackToggle (juce::Graphics& g, juce::Rectangle<float> area, const j
     g.drawEllipse (disc (lampCentre, 18.0f), 1.5f);
 
     if (on)
-        fillHalo (g, area.expanded (1.0f), lampCentre, 26.0f, 26.0f, lens.withAlpha ((juce::uint8) 0x47));
+        fillHalo (g, lampCentre, 26.0f, 26.0f, lens.withAlpha ((juce::uint8) 0x47));
 
     fillDiagonalGradientEllipse (g, disc (lampCentre, 16.0f), lens.brighter (highlighted ? 0.45f : 0.25f),
                                  lens.darker (0.45f));

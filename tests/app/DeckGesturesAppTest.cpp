@@ -10,6 +10,7 @@
 #include "editor/DelayModeRange.h"
 #include "state/StateKeys.h"
 
+#include <fstream>
 #include <sstream>
 
 namespace
@@ -53,8 +54,20 @@ protected:
 
     XTestInput::Point onScreen (juce::Point<float> editorPoint) const
     {
-        return editorPointOnScreen (window, editorPoint.x, editorPoint.y);
+        return editorPointOnScreen (window, editorPoint.x, editorPoint.y, panelScale);
     }
+
+    // The panel size the application opens at, remembered in the user's
+    // configuration folder as the "Panel size" menu leaves it.
+    void rememberPanelSize (int percent)
+    {
+        const auto file = home() / ".config" / "Ombrevane" / "panel.conf";
+        std::filesystem::create_directories (file.parent_path());
+        std::ofstream (file) << "size=" << percent << "\n";
+        panelScale = (float) percent / 100.0f;
+    }
+
+    float panelScale = 1.0f;
 
     // Quits through SIGTERM and reads back the state the application stored.
     std::unique_ptr<LoopwrightAudioProcessor> quitAndReadStoredState()
@@ -99,6 +112,26 @@ TEST_F (DeckGesturesAppTest, RightReelDraggedOutStoresItsOffsetAndReshapesTheTap
     EXPECT_NEAR (normalisedValue (*stored, "tone"), normalisedValue (defaults, "tone") - 0.24f * outward, 1.0e-4f);
     EXPECT_NEAR (normalisedValue (*stored, "drive"), normalisedValue (defaults, "drive") + 0.16f * outward, 1.0e-4f);
     EXPECT_EQ (normalisedValue (*stored, "wow"), normalisedValue (defaults, "wow"));
+}
+
+// The panel at 200 %: the window opens at twice the panel's size, and the
+// real pointer's presses land where the scaled panel draws the right reel
+// and the HOLD LOOP lamp.
+TEST_F (DeckGesturesAppTest, AtTwiceThePanelSizeTheReelAndTheLampAnswerWhereTheyAreDrawn)
+{
+    rememberPanelSize (200);
+    ASSERT_NO_FATAL_FAILURE (startApp());
+    EXPECT_GE (window.width, 2 * editorWidth);
+    EXPECT_GE (window.height, 2 * editorHeight);
+
+    const auto reel = DeckGeometry::rightReelCentre (restingDeck());
+    input().drag (onScreen (reel), onScreen (reel + juce::Point<float> (45.0f, 0.0f)), 15);
+    input().click (onScreen ({ 646.0f, 517.0f }));
+
+    const auto stored = quitAndReadStoredState();
+    ASSERT_NE (stored, nullptr);
+    EXPECT_EQ ((double) stored->getPanelProperty (StateKeys::rightReelOffset, 0.0), 45.0);
+    EXPECT_EQ (ProcessorTestUtils::parameterValue (*stored, "hold"), 1.0f);
 }
 
 // The playback head dragged 40 px right: the heads spread 40 px further,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // The end-to-end fixture of the desktop application: the built program runs
 // on a private virtual X display and a private JACK server, with its home
 // folder in a temporary folder. A JACK client of the test plays a tone into
@@ -86,16 +88,19 @@ inline std::string describeStatus (int status)
     return "status " + std::to_string (status);
 }
 
-// Screen position of a point given in the editor's own pixels. The window
-// adds its own border on the left, right and bottom (the same width on each
-// side) and its title bar, plus the muted-input bar when shown, above the
-// editor, so the editor sits at the bottom of the window, centred sideways.
-inline XTestInput::Point editorPointOnScreen (const X11WindowProbe::Window& window, float x, float y)
+// Screen position of a point given in the panel's own pixels, on a panel
+// shown at `scale` (its panel size). The window adds its own border on the
+// left, right and bottom (the same width on each side) and its title bar,
+// plus the muted-input bar when shown, above the editor, so the editor sits
+// at the bottom of the window, centred sideways.
+inline XTestInput::Point editorPointOnScreen (const X11WindowProbe::Window& window, float x, float y, float scale = 1.0f)
 {
-    const int border = (window.width - editorWidth) / 2;
+    const int width = (int) std::floor ((float) editorWidth * scale);
+    const int height = (int) std::floor ((float) editorHeight * scale);
+    const int border = (window.width - width) / 2;
     const int left = window.x + border;
-    const int top = window.y + window.height - border - editorHeight;
-    return { left + juce::roundToInt (x), top + juce::roundToInt (y) };
+    const int top = window.y + window.height - border - height;
+    return { left + juce::roundToInt (x * scale), top + juce::roundToInt (y * scale) };
 }
 
 // A processor holding the state stored as "filterState" in the settings file

@@ -6,13 +6,14 @@
 #include <memory>
 #include <string>
 
-// A private virtual X display (Xvfb, 1280 x 1024, 24 bit). Xvfb picks a free
+// A private virtual X display (Xvfb, 2560 x 2048, 24 bit: room for the
+// panel at 200 %). Xvfb picks a free
 // display number itself and reports it, so parallel runs never collide.
 class XvfbServer
 {
 public:
-    static constexpr int screenWidth = 1280;
-    static constexpr int screenHeight = 1024;
+    static constexpr int screenWidth = 2560;
+    static constexpr int screenHeight = 2048;
 
     // Starts Xvfb and waits until it accepts connections; throws on failure.
     explicit XvfbServer (const std::filesystem::path& logFolder);

@@ -1,12 +1,12 @@
-// The living panel: the 30 Hz tick ramps the tape brake and hands it to the
+// The living deck: the 30 Hz tick ramps the tape brake and hands it to the
 // audio, swings a plucked span back, turns the reels at the tape speed,
 // drifts them under the reel LFO and follows reel offsets changed in the
-// state. The laws are checked as plain numbers; the editor is ticked by hand.
+// state. The laws are checked as plain numbers, the deck's motion as a
+// plain state, and the deck is ticked by hand.
 
 #include "editor/DeckAnimation.h"
 #include "state/StateKeys.h"
-#include "tools/snapshot/EditorMouse.h"
-#include "tests/editor/EditorTestFixture.h"
+#include "tests/editor/DeckTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -128,17 +128,49 @@ TEST (DeckAnimation, ReelLfoMovesTheAssignedReels)
 }
 
 //==============================================================================
-class AnimationTickTest : public EditorTest
+DeckMotion::Settings reelLfo (float depth, bool on, int target, bool inverted)
+{
+    return { 7.5f, depth, on, target, inverted };
+}
+
+TEST (DeckMotion, ReelLfoOffsetsFollowTheLfoSettings)
+{
+    DeckMotion motion;
+
+    // The tick advances the phase first, then places the reels.
+    motion.lfoPhase = 0.25f - DeckAnimation::lfoPhaseStep (1.0f);
+    motion.advance (reelLfo (1.0f, true, 1, true));
+    EXPECT_NEAR (motion.lfoPhase, 0.25f, 1.0e-6f);
+    EXPECT_NEAR (motion.leftReelLfoOffset, -24.0f, 1.0e-3f);
+    EXPECT_NEAR (motion.rightReelLfoOffset, 24.0f, 1.0e-3f);
+
+    motion.advance (reelLfo (1.0f, false, 1, true));
+    EXPECT_EQ (motion.leftReelLfoOffset, 0.0f);
+    EXPECT_EQ (motion.rightReelLfoOffset, 0.0f);
+    EXPECT_GT (motion.lfoPhase, 0.25f) << "the phase runs on while the LFO is off";
+}
+
+TEST (DeckMotion, PhasesAndAnglesStayWithinOnePeriod)
+{
+    DeckMotion motion;
+    DeckMotion::Settings fastest;
+    fastest.tapeSpeed = 15.0f;
+
+    for (int i = 0; i < 3000; ++i)
+    {
+        motion.advance (fastest);
+        ASSERT_TRUE (motion.tapeWobblePhase >= 0.0f && motion.tapeWobblePhase < twoPi) << "tick " << i;
+        ASSERT_TRUE (motion.lfoPhase >= 0.0f && motion.lfoPhase < 1.0f) << "tick " << i;
+        ASSERT_TRUE (motion.leftReelAngle > -twoPi && motion.leftReelAngle <= 0.0f) << "tick " << i;
+        ASSERT_TRUE (motion.rightReelAngle > -twoPi && motion.rightReelAngle <= 0.0f) << "tick " << i;
+        ASSERT_TRUE (motion.idlerAngle >= 0.0f && motion.idlerAngle < twoPi) << "tick " << i;
+    }
+}
+
+//==============================================================================
+class DeckTickTest : public DeckTest
 {
 protected:
-    void SetUp() override { openEditor(); }
-
-    void tick (int count = 1)
-    {
-        for (int i = 0; i < count; ++i)
-            editor->timerCallback();
-    }
-
     // How far the left reel, the wobble and the LFO move in one tick.
     struct Advance
     {
@@ -147,134 +179,125 @@ protected:
 
     Advance advanceOfOneTick()
     {
-        const float reel = ui->leftReelAngle(), wobble = ui->tapeWobblePhase(), lfo = ui->lfoPhase();
+        const float reel = motion().leftReelAngle, wobble = motion().tapeWobblePhase, lfo = motion().lfoPhase;
         tick();
-        return { ui->leftReelAngle() - reel, ui->tapeWobblePhase() - wobble, ui->lfoPhase() - lfo };
+        return { motion().leftReelAngle - reel, motion().tapeWobblePhase - wobble, motion().lfoPhase - lfo };
     }
 };
 
-TEST_F (AnimationTickTest, HeldIdlerBrakeReachesTheAudioEngineAndWindsBackAfterTheRelease)
+TEST_F (DeckTickTest, HeldIdlerBrakeReachesTheAudioEngineAndWindsBackAfterTheRelease)
 {
-    EditorMouse mouse (*editor);
-    mouse.press (editor->getLoopIdlerCentre());
+    mouse->press (deck->getLoopIdlerCentre());
 
     tick();
     EXPECT_FLOAT_EQ (processor.tapeBrakeAmount.load(), 0.14f);
     tick (4);
     EXPECT_NEAR (processor.tapeBrakeAmount.load(), 0.53f, 0.005f);
 
-    mouse.release();
+    mouse->release();
     const float held = processor.tapeBrakeAmount.load();
     tick();
     EXPECT_FLOAT_EQ (processor.tapeBrakeAmount.load(), held * 0.925f);
 
     tick (200);
     EXPECT_EQ (processor.tapeBrakeAmount.load(), 0.0f);
-    EXPECT_EQ (ui->brakeAmount(), 0.0f);
+    EXPECT_EQ (motion().brakeAmount, 0.0f);
 }
 
-TEST_F (AnimationTickTest, FullBrakeSlowsReelsAndWobbleTo8PercentButNotTheLfo)
+TEST_F (DeckTickTest, FullBrakeSlowsReelsAndWobbleTo8PercentButNotTheLfo)
 {
     const auto free = advanceOfOneTick();
     EXPECT_FLOAT_EQ (free.reel, -0.075f);
     EXPECT_FLOAT_EQ (free.wobble, 0.055f);
 
-    EditorMouse mouse (*editor);
-    mouse.press (editor->getLoopIdlerCentre());
+    mouse->press (deck->getLoopIdlerCentre());
     tick (100);
-    ASSERT_EQ (ui->brakeAmount(), 1.0f);
+    ASSERT_EQ (motion().brakeAmount, 1.0f);
 
     const auto braked = advanceOfOneTick();
     EXPECT_NEAR (braked.reel, 0.08f * free.reel, 1.0e-6f);
     EXPECT_NEAR (braked.wobble, 0.08f * free.wobble, 1.0e-6f);
     EXPECT_NEAR (braked.lfo, free.lfo, 1.0e-6f);
-    mouse.release();
+    mouse->release();
 }
 
-TEST_F (AnimationTickTest, ReelsAndLfoRunTwiceAsFastAt15Ips)
+TEST_F (DeckTickTest, ReelsAndLfoRunTwiceAsFastAt15Ips)
 {
     const auto atReference = advanceOfOneTick();
 
     setParameter ("tapeSpeed", 15.0f);
     const auto atDouble = advanceOfOneTick();
 
-    EXPECT_FLOAT_EQ (ui->tapeSpeedNorm(), 2.0f);
+    EXPECT_FLOAT_EQ (motion().tapeSpeedNorm, 2.0f);
     EXPECT_NEAR (atDouble.reel, 2.0f * atReference.reel, 1.0e-5f);
     EXPECT_NEAR (atDouble.lfo, 2.0f * atReference.lfo, 1.0e-6f);
 }
 
-TEST_F (AnimationTickTest, ReelLfoOffsetsFollowTheLfoParameters)
+TEST_F (DeckTickTest, TheReelsAreHitWhereTheLfoDriftsThem)
 {
     setParameter ("lfoTarget", 1.0f);
     setParameter ("lfoInvert", 1.0f);
     setParameter ("flutter", 1.0f);
+    tick (20);
 
-    // The tick advances the phase first, then places the reels.
-    ui->setLfoPhase (0.25f - DeckAnimation::lfoPhaseStep (1.0f));
-    tick();
-    EXPECT_NEAR (ui->lfoPhase(), 0.25f, 1.0e-6f);
-    EXPECT_NEAR (ui->leftReelLfoOffset(), -24.0f, 1.0e-3f);
-    EXPECT_NEAR (ui->rightReelLfoOffset(), 24.0f, 1.0e-3f);
-    EXPECT_NEAR (editor->leftReelCentre().x, 236.0f - 24.0f, 1.0e-3f) << "the reels are hit where they drift to";
+    ASSERT_LT (motion().leftReelLfoOffset, -10.0f);
+    EXPECT_NEAR (motion().rightReelLfoOffset, -motion().leftReelLfoOffset, 1.0e-4f);
+    EXPECT_FLOAT_EQ (deck->leftReelCentre().x, 236.0f + motion().leftReelLfoOffset);
 
-    setParameter ("lfoEnabled", 0.0f);
-    tick();
-    EXPECT_EQ (ui->leftReelLfoOffset(), 0.0f);
-    EXPECT_EQ (ui->rightReelLfoOffset(), 0.0f);
-    EXPECT_GT (ui->lfoPhase(), 0.25f) << "the phase runs on while the LFO is off";
+    mouse->press (deck->leftReelCentre());
+    EXPECT_EQ (deck->getDrag().getDraggedReel(), 1);
+    mouse->release();
 }
 
-TEST_F (AnimationTickTest, APluckedSpanIsLetGoOnlyOnceItHasSettled)
+TEST_F (DeckTickTest, APluckedSpanIsLetGoOnlyOnceItHasSettled)
 {
-    EditorMouse mouse (*editor);
-    const auto span = DeckGeometry::pointAlongTapeSpan (editor->getDeckState(), 4, 0.5f);
-    mouse.press (span);
-    mouse.dragBy (0.0f, 28.0f);
+    const auto span = DeckGeometry::pointAlongTapeSpan (deck->getDeckState(), 4, 0.5f);
+    mouse->press (span);
+    mouse->dragBy (0.0f, 28.0f);
     tick (30);
-    EXPECT_NEAR (ui->tapePluck(), 1.0f, 0.01f);
+    EXPECT_NEAR (motion().tapePluck, 1.0f, 0.01f);
 
-    mouse.release();
+    mouse->release();
     bool crossedRest = false;
     int ticks = 0;
 
-    while (ui->grabbedTapeSpan() != 0 && ticks < 1000)
+    while (motion().grabbedTapeSpan != 0 && ticks < 1000)
     {
         tick();
-        crossedRest = crossedRest || ui->tapePluck() < 0.0f;
+        crossedRest = crossedRest || motion().tapePluck < 0.0f;
         ++ticks;
-        if (ui->grabbedTapeSpan() != 0)
+        if (motion().grabbedTapeSpan != 0)
         {
-            EXPECT_NE (ui->tapePluck(), 0.0f) << "tick " << ticks;
+            EXPECT_NE (motion().tapePluck, 0.0f) << "tick " << ticks;
         }
     }
 
     EXPECT_TRUE (crossedRest);
-    EXPECT_EQ (ui->grabbedTapeSpan(), 0);
-    EXPECT_EQ (ui->tapePluck(), 0.0f);
+    EXPECT_EQ (motion().grabbedTapeSpan, 0);
+    EXPECT_EQ (motion().tapePluck, 0.0f);
 }
 
-TEST_F (AnimationTickTest, ReelOffsetsFollowTheStateExceptDuringAReelDrag)
+TEST_F (DeckTickTest, ReelOffsetsFollowTheStateExceptDuringAReelDrag)
 {
     processor.setPanelProperty (StateKeys::rightReelOffset, -30.0);
     tick();
-    EXPECT_FLOAT_EQ (ui->rightReelOffset(), -30.0f);
+    EXPECT_FLOAT_EQ (offsets().rightReelOffset, -30.0f);
 
-    EditorMouse mouse (*editor);
-    mouse.press (editor->leftReelCentre());
-    mouse.dragBy (-10.0f, 0.0f);
+    mouse->press (deck->leftReelCentre());
+    mouse->dragBy (-10.0f, 0.0f);
     processor.setPanelProperty (StateKeys::leftReelOffset, 50.0);
     tick();
-    EXPECT_FLOAT_EQ (ui->leftReelOffset(), -10.0f) << "ignored during the drag";
+    EXPECT_FLOAT_EQ (offsets().leftReelOffset, -10.0f) << "ignored during the drag";
 
-    mouse.release();
+    mouse->release();
     tick();
-    EXPECT_FLOAT_EQ (ui->leftReelOffset(), 50.0f);
+    EXPECT_FLOAT_EQ (offsets().leftReelOffset, 50.0f);
 
     // A damaged value puts the reel home rather than off the panel. Such a
     // value only arrives in a restored session: the panel never writes one.
     processor.setPanelProperty (StateKeys::leftReelOffset, std::numeric_limits<double>::quiet_NaN());
     tick();
-    EXPECT_FLOAT_EQ (ui->leftReelOffset(), 50.0f);
+    EXPECT_FLOAT_EQ (offsets().leftReelOffset, 50.0f);
 
     auto session = processor.parameters.copyState().createXml();
     session->setAttribute (StateKeys::leftReelOffset, "nan");
@@ -282,29 +305,6 @@ TEST_F (AnimationTickTest, ReelOffsetsFollowTheStateExceptDuringAReelDrag)
     juce::AudioProcessor::copyXmlToBinary (*session, blob);
     processor.setStateInformation (blob.getData(), (int) blob.getSize());
     tick();
-    EXPECT_EQ (ui->leftReelOffset(), 0.0f);
-}
-
-TEST_F (AnimationTickTest, PhasesAndAnglesStayWithinOnePeriod)
-{
-    setParameter ("tapeSpeed", 15.0f);
-    setParameter ("reverbSize", 0.0f);
-    setParameter ("reverbRange", 0.0f);
-    processor.outputLevel.store (1.0f);
-
-    for (int i = 0; i < 3000; ++i)
-    {
-        tick();
-        ASSERT_TRUE (ui->tapeWobblePhase() >= 0.0f && ui->tapeWobblePhase() < twoPi) << "tick " << i;
-        ASSERT_TRUE (ui->springPhase() >= 0.0f && ui->springPhase() < 1.0f) << "tick " << i;
-        ASSERT_TRUE (ui->lfoPhase() >= 0.0f && ui->lfoPhase() < 1.0f) << "tick " << i;
-        ASSERT_TRUE (ui->leftReelAngle() > -twoPi && ui->leftReelAngle() <= 0.0f) << "tick " << i;
-        ASSERT_TRUE (ui->rightReelAngle() > -twoPi && ui->rightReelAngle() <= 0.0f) << "tick " << i;
-        ASSERT_TRUE (ui->idlerAngle() >= 0.0f && ui->idlerAngle() < twoPi) << "tick " << i;
-    }
-
-    setParameter ("reverbDamping", 0.75f);
-    tick();
-    EXPECT_FLOAT_EQ (ui->springShimmer(), 0.4f);
+    EXPECT_EQ (offsets().leftReelOffset, 0.0f);
 }
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "editor/DeckGeometry.h"
 #include "parameters/ParameterIds.h"
-#include "tests/editor/EditorTestFixture.h"
+#include "tests/editor/DeckTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -359,29 +359,29 @@ TEST (DeckGeometryTest, IdlerArmDirectionNeverDividesByZero)
     EXPECT_EQ (DeckGeometry::idlerPivot ({ 140.0f, 94.0f, 480.0f, 158.0f }), juce::Point<float> (380.0f, 111.0f));
 }
 
-class EditorDeckGeometryTest : public EditorTest
+class DeckPlacementTest : public DeckTest
 {
 };
 
-TEST_F (EditorDeckGeometryTest, EditorPlacesTheDeckFromItsParametersAndOffsets)
+TEST_F (DeckPlacementTest, TheDeckIsPlacedFromItsParametersAndOffsets)
 {
     setParameter (ParameterIds::delayMode, 0.0f);
     setParameter (ParameterIds::delay, 2.0f);
-    openEditor();
+    openDeck();
 
-    EXPECT_EQ (editor->leftReelCentre(), juce::Point<float> (236.0f, 157.0f));
-    EXPECT_EQ (editor->rightReelCentre(), juce::Point<float> (524.0f, 157.0f));
+    EXPECT_EQ (deck->leftReelCentre(), juce::Point<float> (236.0f, 157.0f));
+    EXPECT_EQ (deck->rightReelCentre(), juce::Point<float> (524.0f, 157.0f));
 
-    auto heads = editor->getTapeHeadBounds();
+    auto heads = deck->getTapeHeadBounds();
     EXPECT_NEAR (heads.first.getCentreX(), 215.0f, 0.01f);
     EXPECT_NEAR (heads.second.getCentreX(), 545.0f, 0.01f);
 
     // The heads follow a delay change at once, with no repaint or tick.
     setParameter (ParameterIds::delay, 0.01f);
-    heads = editor->getTapeHeadBounds();
+    heads = deck->getTapeHeadBounds();
     EXPECT_NEAR (heads.first.getCentreX(), 369.0f, 0.01f);
     EXPECT_NEAR (heads.second.getCentreX(), 391.0f, 0.01f);
 
-    EXPECT_EQ (editor->getLoopIdlerCentre(), DeckGeometry::loopIdlerCentre (editor->getDeckState()));
+    EXPECT_EQ (deck->getLoopIdlerCentre(), DeckGeometry::loopIdlerCentre (deck->getDeckState()));
 }
 } // namespace

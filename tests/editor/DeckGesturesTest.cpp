@@ -1,14 +1,13 @@
 // The deck as a control surface: which part a press takes hold of, how a
 // drag turns into head spacing, reel offsets and parameter values, and what
 // the host and the state hear of it. The laws are checked as plain numbers;
-// the editor is driven with real mouse events.
+// the deck is driven with real mouse events.
 
 #include "editor/DeckGestureLaws.h"
 #include "editor/DeckHitTest.h"
 #include "editor/DelayModeRange.h"
 #include "state/StateKeys.h"
-#include "tools/snapshot/EditorMouse.h"
-#include "tests/editor/EditorTestFixture.h"
+#include "tests/editor/DeckTestFixture.h"
 #include "tests/editor/HostGestureLog.h"
 
 #include <gtest/gtest.h>
@@ -180,21 +179,19 @@ TEST (DeckGestureLaws, PluckTargetFollowsThePullUpToAFullPluck)
 }
 
 //==============================================================================
-class DeckGesturesTest : public EditorTest
+class DeckGesturesTest : public DeckTest
 {
 protected:
     void SetUp() override
     {
-        openEditor();
-        mouse = std::make_unique<EditorMouse> (*editor);
+        openDeck();
         host = std::make_unique<HostGestureLog> (processor);
     }
 
     void TearDown() override
     {
         host.reset();
-        mouse.reset();
-        closeEditor();
+        closeDeck();
     }
 
     float normalised (const char* id) { return parameter (id).getValue(); }
@@ -213,21 +210,20 @@ protected:
 
     bool cursorIsDraggingHand() const
     {
-        return editor->getMouseCursor() == juce::MouseCursor (juce::MouseCursor::DraggingHandCursor);
+        return deck->getMouseCursor() == juce::MouseCursor (juce::MouseCursor::DraggingHandCursor);
     }
 
     juce::Point<float> spanMiddle (int span) const
     {
-        return DeckGeometry::pointAlongTapeSpan (editor->getDeckState(), span, 0.5f);
+        return DeckGeometry::pointAlongTapeSpan (deck->getDeckState(), span, 0.5f);
     }
 
-    std::unique_ptr<EditorMouse> mouse;
     std::unique_ptr<HostGestureLog> host;
 };
 
 TEST_F (DeckGesturesTest, DraggingThePlaybackHeadWidensThePairAndSetsTheDelay)
 {
-    const auto [recordBefore, playbackBefore] = editor->getTapeHeadBounds();
+    const auto [recordBefore, playbackBefore] = deck->getTapeHeadBounds();
     const float spacingBefore = playbackBefore.getCentreX() - recordBefore.getCentreX();
 
     mouse->press (playbackBefore.getCentre());
@@ -236,19 +232,19 @@ TEST_F (DeckGesturesTest, DraggingThePlaybackHeadWidensThePairAndSetsTheDelay)
 
     mouse->dragBy (20.0f, 3.0f);
 
-    const auto [record, playback] = editor->getTapeHeadBounds();
+    const auto [record, playback] = deck->getTapeHeadBounds();
     EXPECT_NEAR (record.getCentreX(), recordBefore.getCentreX(), 0.01f) << "the record head stays put";
     EXPECT_NEAR (playback.getCentreX(), playbackBefore.getCentreX() + 20.0f, 0.01f);
     EXPECT_NEAR (delayNormInLongRange(), (spacingBefore + 20.0f - 22.0f) / 308.0f, 1.0e-4f);
 
-    EXPECT_NEAR (ui->headCenterOffset(), 10.0f, 1.0e-3f);
+    EXPECT_NEAR (offsets().headCenterOffset, 10.0f, 1.0e-3f);
     EXPECT_TRUE (stateHoldsDouble (StateKeys::headCenterOffset));
     EXPECT_NEAR (stateProperty (StateKeys::headCenterOffset), 10.0, 1.0e-3);
 
     mouse->release();
     EXPECT_EQ (host->gestures, juce::StringArray ({ "begin delay", "end delay" }));
     EXPECT_FALSE (cursorIsDraggingHand());
-    EXPECT_EQ (ui->draggedHead(), 0);
+    EXPECT_EQ (deck->getDrag().getDraggedHead(), 0);
 }
 
 TEST_F (DeckGesturesTest, HeadsDraggedPastTheEndsSetTheEndsOfTheDelayModeRange)
@@ -275,11 +271,11 @@ TEST_F (DeckGesturesTest, HeadsDraggedPastTheEndsSetTheEndsOfTheDelayModeRange)
         setParameter ("delayMode", c.shortMode ? 0.0f : 1.0f);
         setParameter ("delay", c.shortMode ? 0.25f : 12.0f);
 
-        const auto [record, playback] = editor->getTapeHeadBounds();
+        const auto [record, playback] = deck->getTapeHeadBounds();
         mouse->drag ((c.recordHead ? record : playback).getCentre(), c.dx, 0.0f);
 
         EXPECT_NEAR (rawValue ("delay"), c.delaySeconds, c.delaySeconds * 1.0e-4f) << c.what;
-        EXPECT_EQ (ui->headCenterOffset(), 0.0f) << c.what << ": no travel at either end";
+        EXPECT_EQ (offsets().headCenterOffset, 0.0f) << c.what << ": no travel at either end";
     }
 }
 
@@ -291,7 +287,7 @@ TEST_F (DeckGesturesTest, DraggingTheRightReelOutReshapesTheTapeAndLengthensTheD
     const float drive = normalised ("drive");
     const float wow = normalised ("wow");
 
-    mouse->press (editor->rightReelCentre());
+    mouse->press (deck->rightReelCentre());
     EXPECT_EQ (host->gestures, juce::StringArray ({ "begin delay", "begin feedback", "begin tone", "begin drive" }));
 
     // In three drag events: the nudges add up to those of one 45 px move.
@@ -305,7 +301,7 @@ TEST_F (DeckGesturesTest, DraggingTheRightReelOutReshapesTheTapeAndLengthensTheD
     EXPECT_NEAR (normalised ("drive"), drive + 0.16f * 0.25f, 1.0e-5f);
     EXPECT_EQ (normalised ("wow"), wow) << "the right reel leaves wow alone";
 
-    EXPECT_FLOAT_EQ (ui->rightReelOffset(), 45.0f);
+    EXPECT_FLOAT_EQ (offsets().rightReelOffset, 45.0f);
     EXPECT_TRUE (stateHoldsDouble (StateKeys::rightReelOffset));
     EXPECT_DOUBLE_EQ (stateProperty (StateKeys::rightReelOffset), 45.0);
 
@@ -316,7 +312,7 @@ TEST_F (DeckGesturesTest, DraggingTheRightReelOutReshapesTheTapeAndLengthensTheD
 
 TEST_F (DeckGesturesTest, AReelStopsAtTheEndOfItsTrackAndItsNudgesStopWithIt)
 {
-    mouse->press (editor->leftReelCentre());
+    mouse->press (deck->leftReelCentre());
     EXPECT_EQ (host->gestures, juce::StringArray ({ "begin delay", "begin wow", "begin rate" }));
 
     mouse->dragBy (-90.0f, 0.0f);
@@ -325,7 +321,7 @@ TEST_F (DeckGesturesTest, AReelStopsAtTheEndOfItsTrackAndItsNudgesStopWithIt)
     const float delayAtEnd = rawValue ("delay");
 
     mouse->dragBy (-110.0f, 0.0f);
-    EXPECT_FLOAT_EQ (ui->leftReelOffset(), -90.0f);
+    EXPECT_FLOAT_EQ (offsets().leftReelOffset, -90.0f);
     EXPECT_EQ (normalised ("wow"), wowAtEnd);
     EXPECT_EQ (normalised ("rate"), rateAtEnd);
     EXPECT_EQ (rawValue ("delay"), delayAtEnd);
@@ -341,14 +337,14 @@ TEST_F (DeckGesturesTest, AReelDraggedOutAndBackKeepsWhatTheClampsTookOff)
     // Wow starts 0.05 below its top; 90 px out would raise it by 0.1.
     parameter ("wow").setValueNotifyingHost (0.95f);
 
-    mouse->press (editor->leftReelCentre());
+    mouse->press (deck->leftReelCentre());
     mouse->dragBy (-90.0f, 0.0f);
     EXPECT_FLOAT_EQ (normalised ("wow"), 1.0f);
 
     mouse->dragBy (90.0f, 0.0f);
     mouse->release();
 
-    EXPECT_FLOAT_EQ (ui->leftReelOffset(), 0.0f);
+    EXPECT_FLOAT_EQ (offsets().leftReelOffset, 0.0f);
     EXPECT_NEAR (normalised ("wow"), 0.9f, 1.0e-5f);
 }
 
@@ -356,21 +352,21 @@ TEST_F (DeckGesturesTest, PluckingASpanSetsThePluckTargetWithoutAnyHostGesture)
 {
     const auto span = spanMiddle (4);
     mouse->press (span);
-    EXPECT_EQ (ui->grabbedTapeSpan(), 4);
-    EXPECT_TRUE (ui->pluckHeld());
+    EXPECT_EQ (motion().grabbedTapeSpan, 4);
+    EXPECT_TRUE (motion().pluckHeld);
     EXPECT_TRUE (cursorIsDraggingHand());
 
     mouse->dragTo (span + juce::Point<float> (3.0f, 14.0f));
-    EXPECT_FLOAT_EQ (ui->pluckTarget(), 0.5f);
+    EXPECT_FLOAT_EQ (motion().pluckTarget, 0.5f);
     EXPECT_FLOAT_EQ (processor.tapePluckTarget.load(), 0.5f);
 
     mouse->dragTo (span + juce::Point<float> (0.0f, -40.0f));
     EXPECT_FLOAT_EQ (processor.tapePluckTarget.load(), -1.0f);
 
     mouse->release();
-    EXPECT_FALSE (ui->pluckHeld());
+    EXPECT_FALSE (motion().pluckHeld);
     EXPECT_EQ (processor.tapePluckTarget.load(), 0.0f);
-    EXPECT_EQ (ui->grabbedTapeSpan(), 4) << "the span swings on after the release";
+    EXPECT_EQ (motion().grabbedTapeSpan, 4) << "the span swings on after the release";
 
     EXPECT_TRUE (host->gestures.isEmpty());
     EXPECT_TRUE (host->parametersSent.isEmpty());
@@ -402,12 +398,11 @@ TEST_F (DeckGesturesTest, PressesOnTheTapeAsDrawnPluckItsSpan)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.position.toString());
-        openEditor();   // at rest again: no swing, no flutter moved on
-        mouse = std::make_unique<EditorMouse> (*editor);
+        openDeck();   // at rest again: no swing, no flutter moved on
 
         mouse->press (c.position);
-        EXPECT_EQ (ui->pluckHeld(), c.span != 0);
-        EXPECT_EQ (ui->grabbedTapeSpan(), c.span);
+        EXPECT_EQ (motion().pluckHeld, c.span != 0);
+        EXPECT_EQ (motion().grabbedTapeSpan, c.span);
 
         mouse->dragBy (0.0f, 14.0f);
         EXPECT_FLOAT_EQ (processor.tapePluckTarget.load(), c.span != 0 ? 0.5f : 0.0f);
@@ -417,14 +412,14 @@ TEST_F (DeckGesturesTest, PressesOnTheTapeAsDrawnPluckItsSpan)
 
 TEST_F (DeckGesturesTest, HoldingTheIdlerBrakesUntilTheRelease)
 {
-    mouse->press (editor->getLoopIdlerCentre());
-    EXPECT_TRUE (ui->brakeHeld());
+    mouse->press (deck->getLoopIdlerCentre());
+    EXPECT_TRUE (motion().brakeHeld);
     EXPECT_TRUE (cursorIsDraggingHand());
 
     mouse->dragBy (30.0f, 30.0f);   // moving while holding changes nothing
     mouse->release();
 
-    EXPECT_FALSE (ui->brakeHeld());
+    EXPECT_FALSE (motion().brakeHeld);
     EXPECT_FALSE (cursorIsDraggingHand());
     EXPECT_TRUE (host->gestures.isEmpty());
     EXPECT_TRUE (host->parametersSent.isEmpty());
@@ -435,31 +430,30 @@ TEST_F (DeckGesturesTest, APressOnEmptyPanelChangesNothingAndLetsGoOfASwingingSp
     mouse->press (spanMiddle (1));
     mouse->dragBy (0.0f, 20.0f);
     for (int i = 0; i < 3; ++i)
-        editor->timerCallback();
+        deck->advance();
     mouse->release();
-    editor->timerCallback();
-    ASSERT_EQ (ui->grabbedTapeSpan(), 1);
-    ASSERT_NE (ui->tapePluck(), 0.0f);
+    deck->advance();
+    ASSERT_EQ (motion().grabbedTapeSpan, 1);
+    ASSERT_NE (motion().tapePluck, 0.0f);
 
     host->clear();
-    mouse->drag ({ 20.0f, 20.0f }, 300.0f, 40.0f);
+    mouse->drag ({ 60.0f, 100.0f }, 300.0f, 40.0f);   // on the deck, away from its parts
 
-    EXPECT_EQ (ui->grabbedTapeSpan(), 0);
+    EXPECT_EQ (motion().grabbedTapeSpan, 0);
     EXPECT_TRUE (host->gestures.isEmpty());
     EXPECT_TRUE (host->parametersSent.isEmpty());
-    EXPECT_EQ (ui->leftReelOffset(), 0.0f);
-    EXPECT_EQ (ui->rightReelOffset(), 0.0f);
+    EXPECT_EQ (offsets().leftReelOffset, 0.0f);
+    EXPECT_EQ (offsets().rightReelOffset, 0.0f);
 }
 
 // A release can fail to arrive: the panel closes mid-drag, or the pointer is
 // taken away from the window. Nothing may stay held.
 TEST_F (DeckGesturesTest, ClosingThePanelMidDragEndsTheHostGestures)
 {
-    mouse->press (editor->rightReelCentre());
+    mouse->press (deck->rightReelCentre());
     mouse->dragBy (20.0f, 0.0f);
 
-    mouse.reset();
-    closeEditor();
+    closeDeck();
 
     EXPECT_EQ (host->gestures, juce::StringArray ({ "begin delay", "begin feedback", "begin tone", "begin drive",
                                                     "end delay", "end feedback", "end tone", "end drive" }));
@@ -469,30 +463,30 @@ TEST_F (DeckGesturesTest, ClosingThePanelMidDragEndsTheHostGestures)
 
 TEST_F (DeckGesturesTest, APressAfterALostReleaseFinishesTheEarlierGestureFirst)
 {
-    const auto [record, playback] = editor->getTapeHeadBounds();
+    const auto [record, playback] = deck->getTapeHeadBounds();
     mouse->press (playback.getCentre());
     mouse->dragBy (10.0f, 0.0f);
 
     // No release; the next press lands on the left reel.
-    mouse->press (editor->leftReelCentre());
+    mouse->press (deck->leftReelCentre());
     EXPECT_EQ (host->gestures, juce::StringArray ({ "begin delay", "end delay", "begin delay", "begin wow", "begin rate" }));
-    EXPECT_EQ (ui->draggedHead(), 0);
-    EXPECT_EQ (ui->draggedReel(), 1);
+    EXPECT_EQ (deck->getDrag().getDraggedHead(), 0);
+    EXPECT_EQ (deck->getDrag().getDraggedReel(), 1);
     mouse->release();
 
     // A held idler or pluck is let go the same way.
-    mouse->press (editor->getLoopIdlerCentre());
+    mouse->press (deck->getLoopIdlerCentre());
     mouse->press (spanMiddle (4));
-    EXPECT_FALSE (ui->brakeHeld());
-    EXPECT_TRUE (ui->pluckHeld());
+    EXPECT_FALSE (motion().brakeHeld);
+    EXPECT_TRUE (motion().pluckHeld);
 
     mouse->dragBy (0.0f, 14.0f);
-    mouse->press (editor->rightReelCentre());
-    EXPECT_FALSE (ui->pluckHeld());
+    mouse->press (deck->rightReelCentre());
+    EXPECT_FALSE (motion().pluckHeld);
     EXPECT_EQ (processor.tapePluckTarget.load(), 0.0f);
 
     mouse->dragBy (10.0f, 14.0f);
-    EXPECT_FLOAT_EQ (ui->rightReelOffset(), 10.0f) << "the drag moves the reel, not a stale pluck";
+    EXPECT_FLOAT_EQ (offsets().rightReelOffset, 10.0f) << "the drag moves the reel, not a stale pluck";
     mouse->release();
 }
 } // namespace

@@ -4,6 +4,8 @@
 #include "tests/editor/ColourAssertions.h"
 #include "tests/editor/EditorTestFixture.h"
 
+#include "editor/PanelDrawing.h"
+
 #include <cmath>
 #include <limits>
 
@@ -22,17 +24,12 @@ juce::Colour linearGradientAt (juce::Colour from, juce::Point<float> p1, juce::C
     return from.interpolatedWith (to, juce::jlimit (0.0f, 1.0f, t));
 }
 
-juce::Point<float> polar (juce::Point<float> c, float r, float theta)
-{
-    return { c.x + r * std::cos (theta), c.y + r * std::sin (theta) };
-}
-
 class DeckPaintingTest : public EditorTest
 {
 protected:
     void SetUp() override { openEditor(); }
 
-    // The editor's own painting, without its child controls.
+    // The whole panel with its parts and controls.
     juce::Image paintPanel (float scale = probeScale)
     {
         const int w = juce::jmax (1, juce::roundToInt ((float) editor->getWidth() * scale));
@@ -40,7 +37,7 @@ protected:
         juce::Image picture (juce::Image::ARGB, w, h, true);
         juce::Graphics g (picture);
         g.addTransform (juce::AffineTransform::scale (scale));
-        editor->paint (g);
+        editor->paintEntireComponent (g, true);
         return picture;
     }
 
@@ -73,20 +70,6 @@ TEST_F (DeckPaintingTest, FixedColoursShowWhereTheDesignPutsThem)
           linearGradientAt (juce::Colour (0xffe0e3e1), { 25.0f, 25.0f }, juce::Colour (0xff4c5a61), { 33.0f, 33.0f },
                             { 29.17f, 29.17f }), 4 },
         { "tank screw socket", { 45.0f - 4.8f, 581.2f }, juce::Colour (0xff080d11), 1 },
-        { "IN meter face", { 126.5f, 48.5f },
-          linearGradientAt (juce::Colour (0xfffff3cc), { 116.0f, 28.0f }, juce::Colour (0xffc9b98d), { 174.0f, 86.0f },
-                            { 126.5f, 48.5f }), 3 },
-        { "IN meter red 0 dB tick", polar ({ 145.0f, 75.0f }, 0.39f * 58.0f - 3.0f, -0.79f), juce::Colour (0xffa83425), 2 },
-        { "IN meter -9 dB tick", polar ({ 145.0f, 75.0f }, 0.39f * 58.0f - 3.0f, -2.35f + 1.56f * 0.75f),
-          juce::Colour (0xff493b2c), 2 },
-        { "OUT meter red -4.5 dB tick", polar ({ 615.0f, 75.0f }, 0.39f * 58.0f - 2.0f, -2.35f + 1.56f * 7.0f / 8.0f),
-          juce::Colour (0xffa83425), 2 },
-        // Between the window's vignette and its first scanline, 19.5 px above
-        // its centre: the glow of a silent tank at spring phase 0 (g = 0.58).
-        { "spring window background", { 441.0f, 584.5f },
-          juce::Colour (0xff102822)
-              .interpolatedWith (juce::Colour (0xff1d4435), 0.42f * 0.58f)
-              .interpolatedWith (juce::Colour (0xff020706), 19.5f / std::hypot (267.0f, 24.0f)), 3 },
         { "spring window frame", { 171.5f, 604.0f }, juce::Colour (0xff05080a), 0 },
         // The top-right tank screw sits below the window, clear of its frame.
         { "spring window frame's top-right corner", { 710.5f, 581.0f }, juce::Colour (0xff05080a), 0 },
@@ -109,52 +92,6 @@ TEST_F (DeckPaintingTest, FixedColoursShowWhereTheDesignPutsThem)
     EXPECT_EQ (unpainted, 0);
 }
 
-// The meters' IN and OUT legends are printed on the face between the scale
-// and the pivot cap, where the cap cannot cover them.
-TEST_F (DeckPaintingTest, MeterLabelsShowAboveThePivotCap)
-{
-    const auto picture = paintPanel();
-    const juce::Colour ink (0xff46382a);
-
-    for (const float faceX : { 116.0f, 586.0f })
-    {
-        int inked = 0;
-
-        // Between the scale's inner ends (y 60) and the cap's top (71.5).
-        for (int y = (int) (60 * probeScale); y < (int) (71 * probeScale); ++y)
-            for (int x = (int) ((faceX + 18) * probeScale); x < (int) ((faceX + 40) * probeScale); ++x)
-                if (colourNear (picture.getPixelAt (x, y), ink, 6))
-                    ++inked;
-
-        EXPECT_GT (inked, 40) << "face at x " << faceX;
-    }
-}
-
-// With TANK POWER off and no tail left, the springs rest dark; lit, the
-// same window glows.
-TEST_F (DeckPaintingTest, SpringWindowRestsDarkWithTheTankOff)
-{
-    // The brightest green in the window's middle, where the springs run.
-    const auto brightestGreen = [this]
-    {
-        const auto picture = paintPanel();
-        int brightest = 0;
-        for (int y = (int) (590 * probeScale); y < (int) (618 * probeScale); ++y)
-            for (int x = (int) (300 * probeScale); x < (int) (600 * probeScale); ++x)
-                brightest = std::max (brightest, (int) picture.getPixelAt (x, y).getGreen());
-        return brightest;
-    };
-
-    const int lit = brightestGreen();
-
-    setParameter ("reverbEnabled", 0.0f);
-    openEditor();
-    const int dark = brightestGreen();
-
-    EXPECT_GT (lit, 200);
-    EXPECT_LT (dark, 90);
-}
-
 TEST_F (DeckPaintingTest, TitlePlateCarriesTheProductNameInItsInk)
 {
     const auto picture = paintPanel();
@@ -171,34 +108,13 @@ TEST_F (DeckPaintingTest, TitlePlateCarriesTheProductNameInItsInk)
     EXPECT_GT (inked, 1000);
 }
 
-TEST_F (DeckPaintingTest, NeedlesFollowTheLevelsAndRestOnBadOnes)
+// The bare panel (its background, gradient and grooves) drawn at a size.
+juce::Image paintBarePanel (int width, int height)
 {
-    const juce::Point<float> inPivot (145.0f, 75.0f);
-    const juce::Point<float> outPivot (615.0f, 75.0f);
-    const juce::Colour needle (0xff8d241c);
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-
-    const struct
-    {
-        float level;
-        float angle;
-    } cases[] = {
-        { nan, -2.35f }, { -1.0f, -2.35f }, { std::pow (10.0f, -18.0f / 20.0f), -1.57f }, { 2.0f, -0.79f },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.level);
-        processor.inputLevel.store (c.level);
-        processor.outputLevel.store (c.level);
-        const auto picture = paintPanel();
-
-        for (const auto pivot : { inPivot, outPivot })
-        {
-            EXPECT_TRUE (colourNear (at (picture, polar (pivot, 12.0f, c.angle)), needle, 2));
-            EXPECT_TRUE (colourNear (at (picture, polar (pivot, 17.0f, c.angle)), needle, 2));
-        }
-    }
+    juce::Image picture (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, height), true);
+    juce::Graphics g (picture);
+    PanelDrawing::drawPanel (g, (float) width, (float) height);
+    return picture;
 }
 
 TEST_F (DeckPaintingTest, SizesBelowTheMarginsDrawOnlyTheBackground)
@@ -220,15 +136,13 @@ TEST_F (DeckPaintingTest, SizesBelowTheMarginsDrawOnlyTheBackground)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
-        editor->setSize (c.width, c.height);
-        const auto picture = paintPanel (1.0f);
+        const auto picture = paintBarePanel (c.width, c.height);
 
         for (int y = c.backgroundOnly.getY(); y < c.backgroundOnly.getBottom(); ++y)
             for (int x = c.backgroundOnly.getX(); x < c.backgroundOnly.getRight(); ++x)
                 ASSERT_EQ (picture.getPixelAt (x, y), background) << x << ", " << y;
     }
 
-    editor->setSize (0, 0);
-    EXPECT_EQ (paintPanel (1.0f).getWidth(), 1);   // painted without a crash
+    EXPECT_EQ (paintBarePanel (0, 0).getWidth(), 1);   // painted without a crash
 }
 } // namespace

@@ -44,7 +44,7 @@ protected:
         openEditor();
     }
 
-    juce::Slider& tapeLengthKnob() { return ui->tapeKnob (0).slider; }
+    juce::Slider& tapeLengthKnob() { return editor->getTapeSection().getKnob (0).slider; }
 
     void expectKnobRange (bool longMode)
     {
@@ -92,7 +92,7 @@ TEST_F (DelayRangeTest, SwitchingTheModeMovesTheDelayOntoItsSideOfTwoSeconds)
         SCOPED_TRACE (juce::String (c.startDelay) + " s, switching to " + (c.switchToLong ? "LONG" : "SHORT"));
         openWith (c.startLong, c.startDelay);
 
-        ui->delayModeSwitch().setToggleState (c.switchToLong, juce::sendNotificationSync);
+        editor->getTapeSection().getDelayRange().button.setToggleState (c.switchToLong, juce::sendNotificationSync);
 
         EXPECT_EQ (rawValue ("delayMode") >= 0.5f, c.switchToLong);
         EXPECT_NEAR (rawValue ("delay"), c.expectedDelay, 1e-5f);
@@ -108,12 +108,12 @@ TEST_F (DelayRangeTest, TheMoveIsOneHostGestureAndIsSentEvenWhenNothingChanges)
 
     // Hovering changes the button's state, which re-runs the range with the
     // delay already inside it.
-    ui->delayModeSwitch().setState (juce::Button::buttonOver);
+    editor->getTapeSection().getDelayRange().button.setState (juce::Button::buttonOver);
     EXPECT_EQ (host.events, juce::StringArray ({ "begin", "value 5.000", "end" }));
     EXPECT_NEAR (rawValue ("delay"), 5.0f, 1e-5f);
 
     host.events.clear();
-    ui->delayModeSwitch().setToggleState (false, juce::sendNotificationSync);
+    editor->getTapeSection().getDelayRange().button.setToggleState (false, juce::sendNotificationSync);
     EXPECT_EQ (host.events, juce::StringArray ({ "begin", "value 2.000", "end" }));
 }
 
@@ -123,7 +123,7 @@ TEST_F (DelayRangeTest, HostChangingTheModeAlsoMovesTheDelay)
 
     setParameter ("delayMode", 1.0f);
 
-    EXPECT_TRUE (ui->delayModeSwitch().getToggleState());
+    EXPECT_TRUE (editor->getTapeSection().getDelayRange().button.getToggleState());
     EXPECT_NEAR (rawValue ("delay"), 2.0f, 1e-5f);
     expectKnobRange (true);
 }
@@ -195,7 +195,7 @@ TEST_F (DelayRangeTest, OpeningThePanelClampsTheStoredHeadOffsetButKeepsTheStore
 
         openWith (c.longMode, c.delay);
 
-        EXPECT_NEAR (ui->headCenterOffset(), c.expectedHeadOffset, 1e-3f);
+        EXPECT_NEAR (editor->getDeck().getOffsets().headCenterOffset, c.expectedHeadOffset, 1e-3f);
         EXPECT_EQ (state.getProperty (StateKeys::headCenterOffset), c.storedHeadOffset);
     }
 }
@@ -203,9 +203,9 @@ TEST_F (DelayRangeTest, OpeningThePanelClampsTheStoredHeadOffsetButKeepsTheStore
 TEST_F (DelayRangeTest, OpeningThePanelReadsReelOffsetsAndTheHelpSwitch)
 {
     openEditor();
-    EXPECT_EQ (ui->leftReelOffset(), 0.0f);
-    EXPECT_EQ (ui->rightReelOffset(), 0.0f);
-    EXPECT_TRUE (ui->helperMessagesEnabled());
+    EXPECT_EQ (editor->getDeck().getOffsets().leftReelOffset, 0.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().rightReelOffset, 0.0f);
+    EXPECT_TRUE (editor->areHelperMessagesEnabled());
 
     auto state = processor.parameters.state;
     state.setProperty (StateKeys::leftReelOffset, -42.5, nullptr);
@@ -213,9 +213,9 @@ TEST_F (DelayRangeTest, OpeningThePanelReadsReelOffsetsAndTheHelpSwitch)
     state.setProperty (StateKeys::showHelperMessages, false, nullptr);
     openEditor();
 
-    EXPECT_EQ (ui->leftReelOffset(), -42.5f);
-    EXPECT_EQ (ui->rightReelOffset(), 61.25f);
-    EXPECT_FALSE (ui->helperMessagesEnabled());
+    EXPECT_EQ (editor->getDeck().getOffsets().leftReelOffset, -42.5f);
+    EXPECT_EQ (editor->getDeck().getOffsets().rightReelOffset, 61.25f);
+    EXPECT_FALSE (editor->areHelperMessagesEnabled());
 }
 
 TEST_F (DelayRangeTest, OffsetsThatAreNotFiniteNumbersReadAsHome)
@@ -226,7 +226,7 @@ TEST_F (DelayRangeTest, OffsetsThatAreNotFiniteNumbersReadAsHome)
     state.setProperty (StateKeys::headCenterOffset, -std::numeric_limits<double>::quiet_NaN(), nullptr);
     openWith (true, 12.0f);
 
-    EXPECT_EQ (ui->leftReelOffset(), 0.0f);
-    EXPECT_EQ (ui->rightReelOffset(), 0.0f);
-    EXPECT_EQ (ui->headCenterOffset(), 0.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().leftReelOffset, 0.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().rightReelOffset, 0.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().headCenterOffset, 0.0f);
 }

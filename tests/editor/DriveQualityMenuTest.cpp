@@ -1,11 +1,20 @@
 // The Tape Drive Quality setting on the panel: the SATURATION knob's menu
-// and the " HQ" mark in its value box.
+// and the " HQ" mark in its value box, on the tape section that holds them.
 
 #include "tests/editor/EditorTestFixture.h"
 #include "tests/editor/HostGestureLog.h"
 #include "tools/snapshot/EditorMouse.h"
 
+#include "editor/RetroLookAndFeel.h"
+#include "editor/TapeSection.h"
+
 #include <optional>
+
+// The listener through which JUCE hands a press on the value box to its knob.
+struct KnobSliderTestAccess
+{
+    static juce::MouseListener& valueBoxPresses (KnobSlider& knob) { return knob.valueBoxPresses; }
+};
 
 namespace
 {
@@ -14,11 +23,22 @@ class DriveQualityMenuTest : public EditorTest
 public:
     void SetUp() override
     {
-        openEditor();
+        openSection();
         catchMenu (saturation());
     }
 
-    KnobSlider& saturation() { return ui->tapeKnob (4).slider; }
+    RetroLookAndFeel look;
+    std::unique_ptr<TapeSection> section;
+
+    // A fresh tape section at its place on the panel, as a panel opening makes it.
+    void openSection()
+    {
+        section.reset();
+        section = std::make_unique<TapeSection> (processor.parameters, look);
+        section->setBounds (0, 0, 760, 782);
+    }
+
+    KnobSlider& saturation() { return section->getKnob (4).slider; }
 
     // Menus the knob opens are caught here instead of on a screen.
     void catchMenu (KnobSlider& knob)
@@ -33,7 +53,8 @@ public:
                 return *label;
 
         ADD_FAILURE() << "no value box";
-        return ui->presetLabel();
+        static juce::Label none;
+        return none;
     }
 
     static juce::MouseEvent rightPress (juce::Component& on)
@@ -63,7 +84,7 @@ public:
         const auto press = rightPress (box);
         auto& boxItself = static_cast<juce::Component&> (box);
         boxItself.mouseDown (press);
-        EditorInternals::valueBoxPresses (knob).mouseDown (press);
+        KnobSliderTestAccess::valueBoxPresses (knob).mouseDown (press);
         boxItself.mouseUp (press);
     }
 
@@ -132,7 +153,7 @@ TEST_F (DriveQualityMenuTest, MenuOnTheDialOrTheValueBoxSwitchesHQOnAndOffInOneG
 
 TEST_F (DriveQualityMenuTest, KnobsWithoutEntriesOpenNoMenuAndTheDialStillTurns)
 {
-    auto& tapeLength = ui->tapeKnob (0).slider;
+    auto& tapeLength = section->getKnob (0).slider;
     catchMenu (tapeLength);
     rightClickDial (tapeLength);
     rightClickValueBox (tapeLength);
@@ -163,8 +184,8 @@ TEST_F (DriveQualityMenuTest, ValueBoxMarksHQAfterTheParameterText)
 
     // A panel opened on HQ shows the mark at once.
     setParameter ("driveQuality", 1.0f);
-    openEditor();
-    EXPECT_TRUE (valueBox (ui->tapeKnob (4).slider).getText().endsWith (" HQ"));
+    openSection();
+    EXPECT_TRUE (valueBox (saturation()).getText().endsWith (" HQ"));
 }
 
 TEST_F (DriveQualityMenuTest, TypedValuesAreReadWithOrWithoutTheMark)

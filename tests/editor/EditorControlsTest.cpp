@@ -5,13 +5,19 @@
 #include "tools/snapshot/EditorMouse.h"
 
 #include "editor/PanelColours.h"
+#include "editor/RetroLookAndFeel.h"
 
 namespace
 {
+bool hasRetroLook (const juce::Component& control)
+{
+    return dynamic_cast<RetroLookAndFeel*> (&control.getLookAndFeel()) != nullptr;
+}
+
 struct KnobRow
 {
     const char* name;
-    EditorInternals::Knob& knob;
+    Knob& knob;
     const char* parameterID;
     const char* caption;
 };
@@ -39,45 +45,45 @@ protected:
     std::vector<KnobRow> knobs()
     {
         return {
-            { "tapeKnobs[0]", ui->tapeKnob (0), "delay", "TAPE LENGTH" },
-            { "tapeKnobs[1]", ui->tapeKnob (1), "feedback", "REGEN" },
-            { "tapeKnobs[2]", ui->tapeKnob (2), "mix", "MIX" },
-            { "tapeKnobs[3]", ui->tapeKnob (3), "tone", "TAPE TONE" },
-            { "tapeKnobs[4]", ui->tapeKnob (4), "drive", "SATURATION" },
-            { "tapeKnobs[5]", ui->tapeKnob (5), "wow", "WOW DEPTH" },
-            { "tapeKnobs[6]", ui->tapeKnob (6), "rate", "WOW RATE" },
-            { "tapeKnobs[7]", ui->tapeKnob (7), "tapeSpeed", "TAPE SPEED" },
-            { "reelLfoKnob", ui->reelLfoKnob(), "flutter", "REEL LFO" },
-            { "exciteKnob", ui->exciteKnob(), "reverbInput", "EXCITE" },
-            { "tankKnobs[0]", ui->tankKnob (0), "reverbSize", "TANK SIZE" },
-            { "tankKnobs[1]", ui->tankKnob (1), "reverbDamping", "DAMPING" },
-            { "tankKnobs[2]", ui->tankKnob (2), "reverbPreDelay", "PRE-DELAY" },
-            { "tankKnobs[3]", ui->tankKnob (3), "reverbMix", "SPRING MIX" },
-            { "tankKnobs[4]", ui->tankKnob (4), "reverbLevel", "LEVEL" },
+            { "tapeKnobs[0]", editor->getTapeSection().getKnob (0), "delay", "TAPE LENGTH" },
+            { "tapeKnobs[1]", editor->getTapeSection().getKnob (1), "feedback", "REGEN" },
+            { "tapeKnobs[2]", editor->getTapeSection().getKnob (2), "mix", "MIX" },
+            { "tapeKnobs[3]", editor->getTapeSection().getKnob (3), "tone", "TAPE TONE" },
+            { "tapeKnobs[4]", editor->getTapeSection().getKnob (4), "drive", "SATURATION" },
+            { "tapeKnobs[5]", editor->getTapeSection().getKnob (5), "wow", "WOW DEPTH" },
+            { "tapeKnobs[6]", editor->getTapeSection().getKnob (6), "rate", "WOW RATE" },
+            { "tapeKnobs[7]", editor->getTapeSection().getKnob (7), "tapeSpeed", "TAPE SPEED" },
+            { "reelLfoKnob", editor->getReelLfoSection().getDepthKnob(), "flutter", "REEL LFO" },
+            { "exciteKnob", editor->getTankSection().getExciteKnob(), "reverbInput", "EXCITE" },
+            { "tankKnobs[0]", editor->getTankSection().getKnob (0), "reverbSize", "TANK SIZE" },
+            { "tankKnobs[1]", editor->getTankSection().getKnob (1), "reverbDamping", "DAMPING" },
+            { "tankKnobs[2]", editor->getTankSection().getKnob (2), "reverbPreDelay", "PRE-DELAY" },
+            { "tankKnobs[3]", editor->getTankSection().getKnob (3), "reverbMix", "SPRING MIX" },
+            { "tankKnobs[4]", editor->getTankSection().getKnob (4), "reverbLevel", "LEVEL" },
         };
     }
 
     std::vector<ToggleRow> toggles()
     {
         return {
-            { ui->reelLfoPushButton(), "reelLfoPushButton", "lfoEnabled" },
-            { ui->invertLampButton(), "invertLampButton", "lfoInvert" },
-            { ui->holdLampButton(), "holdLampButton", "hold" },
-            { ui->delayModeSwitch(), "delayModeSwitch", "delayMode" },
-            { ui->reverbPowerSwitch(), "reverbPowerSwitch", "reverbEnabled" },
-            { ui->reverbRangeSwitch(), "reverbRangeSwitch", "reverbRange" },
+            { editor->getReelLfoSection().getPowerLamp().button, "reelLfoPushButton", "lfoEnabled" },
+            { editor->getReelLfoSection().getInvertLamp().button, "invertLampButton", "lfoInvert" },
+            { editor->getTapeSection().getHoldLoop().button, "holdLampButton", "hold" },
+            { editor->getTapeSection().getDelayRange().button, "delayModeSwitch", "delayMode" },
+            { editor->getTankSection().getPowerSwitch().button, "reverbPowerSwitch", "reverbEnabled" },
+            { editor->getTankSection().getRangeSwitch().button, "reverbRangeSwitch", "reverbRange" },
         };
     }
 
     std::vector<CaptionRow> captions()
     {
         std::vector<CaptionRow> rows = {
-            { ui->lfoAssignLabel(), "LFO ASSIGN", 10.0f, juce::Justification::centred },
-            { ui->invertLabel(), "INVERT", 9.0f, juce::Justification::centredRight },
-            { ui->holdLabel(), "HOLD LOOP", 10.0f, juce::Justification::centred },
-            { ui->delayRangeLabel(), "DELAY RANGE", 11.0f, juce::Justification::centred },
-            { ui->tankPowerLabel(), "TANK POWER", 10.0f, juce::Justification::centred },
-            { ui->tankRangeLabel(), "TANK RANGE", 10.0f, juce::Justification::centred },
+            { editor->getReelLfoSection().getAssignSwitch().label, "LFO ASSIGN", 10.0f, juce::Justification::centred },
+            { editor->getReelLfoSection().getInvertLamp().label, "INVERT", 9.0f, juce::Justification::centredRight },
+            { editor->getTapeSection().getHoldLoop().label, "HOLD LOOP", 10.0f, juce::Justification::centred },
+            { editor->getTapeSection().getDelayRange().label, "DELAY RANGE", 11.0f, juce::Justification::centred },
+            { editor->getTankSection().getPowerSwitch().label, "TANK POWER", 10.0f, juce::Justification::centred },
+            { editor->getTankSection().getRangeSwitch().label, "TANK RANGE", 10.0f, juce::Justification::centred },
         };
 
         for (auto& row : knobs())
@@ -118,13 +124,13 @@ TEST_F (EditorControlsTest, KnobsAreRotaryWithAnEditableValueBelow)
     {
         SCOPED_TRACE (row.name);
         const auto& slider = row.knob.slider;
-        const bool isExcite = &row.knob == &ui->exciteKnob();
-        const bool isReelLfo = &row.knob == &ui->reelLfoKnob();
+        const bool isExcite = &row.knob == &editor->getTankSection().getExciteKnob();
+        const bool isReelLfo = &row.knob == &editor->getReelLfoSection().getDepthKnob();
 
         EXPECT_EQ (slider.getSliderStyle(), isExcite ? juce::Slider::LinearVertical
                                                      : juce::Slider::RotaryHorizontalVerticalDrag);
         EXPECT_EQ (slider.getComponentID(), isExcite ? "reverbVectorControl" : "");
-        EXPECT_EQ (&slider.getLookAndFeel(), &ui->retroLookAndFeel());
+        EXPECT_TRUE (hasRetroLook (slider));
 
         if (isReelLfo)
         {
@@ -153,7 +159,7 @@ TEST_F (EditorControlsTest, TogglesCarryTheirIdsAndFollowTheirParameters)
 
         EXPECT_EQ (button.getComponentID(), row.componentID);
         EXPECT_TRUE (button.getClickingTogglesState());
-        EXPECT_EQ (&button.getLookAndFeel(), &ui->retroLookAndFeel());
+        EXPECT_TRUE (hasRetroLook (button));
 
         for (const bool on : { true, false })
         {
@@ -168,14 +174,14 @@ TEST_F (EditorControlsTest, TogglesCarryTheirIdsAndFollowTheirParameters)
 
 TEST_F (EditorControlsTest, LfoTargetSwitchIsAThreeStepSliderBoundToLfoTarget)
 {
-    auto& selector = ui->lfoTargetSwitch();
+    auto& selector = editor->getReelLfoSection().getAssignSwitch().slider;
     EXPECT_EQ (selector.getComponentID(), "lfoTargetSwitch");
     EXPECT_EQ (selector.getSliderStyle(), juce::Slider::LinearHorizontal);
     EXPECT_EQ (selector.getTextBoxPosition(), juce::Slider::NoTextBox);
     EXPECT_EQ (selector.getMinimum(), 0.0);
     EXPECT_EQ (selector.getMaximum(), 2.0);
     EXPECT_EQ (selector.getInterval(), 1.0);
-    EXPECT_EQ (&selector.getLookAndFeel(), &ui->retroLookAndFeel());
+    EXPECT_TRUE (hasRetroLook (selector));
 
     for (const float target : { 0.0f, 2.0f, 1.0f })
     {
@@ -192,7 +198,7 @@ TEST_F (EditorControlsTest, LfoTargetSwitchIsAThreeStepSliderBoundToLfoTarget)
 TEST_F (EditorControlsTest, ReelLfoDepthShowsInAPopupWhileDragged)
 {
     openEditor();
-    auto& knob = ui->reelLfoKnob().slider;
+    auto& knob = editor->getReelLfoSection().getDepthKnob().slider;
     EXPECT_EQ (knob.getCurrentPopupDisplay(), nullptr);
 
     EditorMouse mouse (knob);
@@ -202,7 +208,7 @@ TEST_F (EditorControlsTest, ReelLfoDepthShowsInAPopupWhileDragged)
     const auto* popup = knob.getCurrentPopupDisplay();
     ASSERT_NE (popup, nullptr);
     EXPECT_TRUE (popup->isVisible());
-    EXPECT_EQ (popup->getParentComponent(), editor.get()) << "drawn on the panel, not in a window of its own";
+    EXPECT_EQ (popup->getParentComponent(), &editor->getPanelSurface()) << "drawn on the panel, not in a window of its own";
     EXPECT_EQ (knob.getTextFromValue (knob.getValue()), parameter ("flutter").getCurrentValueAsText());
     mouse.release();
 }
@@ -218,7 +224,7 @@ TEST_F (EditorControlsTest, CaptionsAreBoldCentredTextsInCaptionColour)
         EXPECT_TRUE (label.getFont().isBold());
         EXPECT_EQ (label.getJustificationType(), row.justification);
         EXPECT_EQ (label.findColour (juce::Label::textColourId), juce::Colour (0xffc3c9ca));
-        EXPECT_NE (&label.getLookAndFeel(), &ui->retroLookAndFeel());
+        EXPECT_FALSE (hasRetroLook (label));
         EXPECT_TRUE (label.getTooltip().isEmpty());
     }
 }
@@ -234,9 +240,9 @@ TEST_F (EditorControlsTest, PatchBarButtonsAndLabel)
     };
 
     const ButtonRow rows[] = {
-        { ui->presetPrevButton(), "<", "presetArrowButton", "Load the previous saved patch." },
-        { ui->presetNextButton(), ">", "presetArrowButton", "Load the next saved patch." },
-        { ui->presetSaveButton(), "SAVE", "presetSaveButton",
+        { editor->getPatchBar().presetPrevButton, "<", "presetArrowButton", "Load the previous saved patch." },
+        { editor->getPatchBar().presetNextButton, ">", "presetArrowButton", "Load the next saved patch." },
+        { editor->getPatchBar().presetSaveButton, "SAVE", "presetSaveButton",
           "Save the current controls, reel positions, and tape-head position as a named patch." },
     };
 
@@ -247,11 +253,11 @@ TEST_F (EditorControlsTest, PatchBarButtonsAndLabel)
         EXPECT_EQ (row.button.getName(), row.text);
         EXPECT_EQ (row.button.getComponentID(), row.componentID);
         EXPECT_EQ (row.button.getTooltip(), row.tooltip);
-        EXPECT_EQ (&row.button.getLookAndFeel(), &ui->retroLookAndFeel());
+        EXPECT_TRUE (hasRetroLook (row.button));
         EXPECT_TRUE (static_cast<bool> (row.button.onClick));
     }
 
-    const auto& label = ui->presetLabel();
+    const auto& label = editor->getPatchBar().presetLabel;
     EXPECT_EQ (label.getText(), "PATCH  -  UNSAVED PATCH");
     EXPECT_FLOAT_EQ (label.getFont().getHeight(), 10.0f);
     EXPECT_TRUE (label.getFont().isBold());
@@ -267,7 +273,11 @@ TEST_F (EditorControlsTest, TickRunsAt30HzAndTooltipWindowBelongsToThePanel)
     EXPECT_TRUE (editor->isTimerRunning());
     EXPECT_EQ (editor->getTimerInterval(), 33);
 
-    auto* tooltips = ui->tooltipWindow();
+    juce::TooltipWindow* tooltips = nullptr;
+    for (auto* child : editor->getChildren())
+        if (auto* window = dynamic_cast<juce::TooltipWindow*> (child))
+            tooltips = window;
+
     ASSERT_NE (tooltips, nullptr);
     EXPECT_EQ (tooltips->getParentComponent(), editor.get());
     EXPECT_FALSE (tooltips->isVisible());
@@ -296,9 +306,9 @@ TEST_F (EditorControlsTest, ClosingThePanelReleasesAHeldBrakeAndPluck)
 TEST_F (EditorControlsTest, OpeningThePanelWritesTheFactoryPatchesAndEnablesTheArrows)
 {
     EXPECT_EQ (processor.getPresetDirectory().findChildFiles (juce::File::findFiles, false, "*.lwtp").size(), 6);
-    EXPECT_TRUE (ui->presetPrevButton().isEnabled());
-    EXPECT_TRUE (ui->presetNextButton().isEnabled());
-    EXPECT_TRUE (ui->presetSaveButton().isEnabled());
+    EXPECT_TRUE (editor->getPatchBar().presetPrevButton.isEnabled());
+    EXPECT_TRUE (editor->getPatchBar().presetNextButton.isEnabled());
+    EXPECT_TRUE (editor->getPatchBar().presetSaveButton.isEnabled());
 }
 
 TEST_F (EditorControlsTest, PanelOpensWithoutPatchesWhenThePatchFolderCannotBeMade)
@@ -310,9 +320,9 @@ TEST_F (EditorControlsTest, PanelOpensWithoutPatchesWhenThePatchFolderCannotBeMa
     openEditor();
 
     EXPECT_FALSE (processor.getPresetDirectory().isDirectory());
-    EXPECT_FALSE (ui->presetPrevButton().isEnabled());
-    EXPECT_FALSE (ui->presetNextButton().isEnabled());
-    EXPECT_TRUE (ui->presetSaveButton().isEnabled());
-    EXPECT_EQ (ui->presetLabel().getText(), "PATCH  -  UNSAVED PATCH");
+    EXPECT_FALSE (editor->getPatchBar().presetPrevButton.isEnabled());
+    EXPECT_FALSE (editor->getPatchBar().presetNextButton.isEnabled());
+    EXPECT_TRUE (editor->getPatchBar().presetSaveButton.isEnabled());
+    EXPECT_EQ (editor->getPatchBar().presetLabel.getText(), "PATCH  -  UNSAVED PATCH");
     EXPECT_EQ (editor->getWidth(), 760);
 }

@@ -1,4 +1,5 @@
-// The fixed panel size and the bounds of every region and control.
+// The panel's design size (at the standard panel size) and the bounds of
+// every region and control.
 
 #include "tests/editor/EditorTestFixture.h"
 
@@ -22,27 +23,27 @@ protected:
     std::vector<PlacedControl> expectedPlacement()
     {
         std::vector<PlacedControl> rows = {
-            { "presetPrevButton", &ui->presetPrevButton(), { 214, 63, 24, 21 } },
-            { "presetLabel", &ui->presetLabel(), { 241, 63, 205, 21 } },
-            { "presetNextButton", &ui->presetNextButton(), { 449, 63, 24, 21 } },
-            { "presetSaveButton", &ui->presetSaveButton(), { 477, 63, 68, 21 } },
-            { "reelLfoKnob caption", &ui->reelLfoKnob().label, { 62, 487, 108, 15 } },
-            { "reelLfoKnob slider", &ui->reelLfoKnob().slider, { 74, 498, 84, 56 } },
-            { "reelLfoPushButton", &ui->reelLfoPushButton(), { 107, 517, 18, 18 } },
-            { "lfoAssignLabel", &ui->lfoAssignLabel(), { 239, 487, 108, 15 } },
-            { "lfoTargetSwitch", &ui->lfoTargetSwitch(), { 218, 500, 150, 38 } },
-            { "invertLabel", &ui->invertLabel(), { 246, 540, 58, 18 } },
-            { "invertLampButton", &ui->invertLampButton(), { 307, 536, 30, 28 } },
-            { "delayRangeLabel", &ui->delayRangeLabel(), { 400, 487, 138, 15 } },
-            { "delayModeSwitch", &ui->delayModeSwitch(), { 400, 503, 138, 28 } },
-            { "holdLabel", &ui->holdLabel(), { 592, 487, 108, 15 } },
-            { "holdLampButton", &ui->holdLampButton(), { 628, 500, 36, 34 } },
-            { "tankPowerLabel", &ui->tankPowerLabel(), { 54, 634, 108, 16 } },
-            { "reverbPowerSwitch", &ui->reverbPowerSwitch(), { 48, 648, 120, 28 } },
-            { "tankRangeLabel", &ui->tankRangeLabel(), { 54, 680, 108, 16 } },
-            { "reverbRangeSwitch", &ui->reverbRangeSwitch(), { 48, 694, 120, 28 } },
-            { "exciteKnob caption", &ui->exciteKnob().label, { 172, 634, 178, 18 } },
-            { "exciteKnob slider", &ui->exciteKnob().slider, { 175, 652, 172, 88 } },
+            { "presetPrevButton", &editor->getPatchBar().presetPrevButton, { 214, 63, 24, 21 } },
+            { "presetLabel", &editor->getPatchBar().presetLabel, { 241, 63, 205, 21 } },
+            { "presetNextButton", &editor->getPatchBar().presetNextButton, { 449, 63, 24, 21 } },
+            { "presetSaveButton", &editor->getPatchBar().presetSaveButton, { 477, 63, 68, 21 } },
+            { "reelLfoKnob caption", &editor->getReelLfoSection().getDepthKnob().label, { 62, 487, 108, 15 } },
+            { "reelLfoKnob slider", &editor->getReelLfoSection().getDepthKnob().slider, { 74, 498, 84, 56 } },
+            { "reelLfoPushButton", &editor->getReelLfoSection().getPowerLamp().button, { 107, 517, 18, 18 } },
+            { "lfoAssignLabel", &editor->getReelLfoSection().getAssignSwitch().label, { 239, 487, 108, 15 } },
+            { "lfoTargetSwitch", &editor->getReelLfoSection().getAssignSwitch().slider, { 218, 500, 150, 38 } },
+            { "invertLabel", &editor->getReelLfoSection().getInvertLamp().label, { 246, 540, 58, 18 } },
+            { "invertLampButton", &editor->getReelLfoSection().getInvertLamp().button, { 307, 536, 30, 28 } },
+            { "delayRangeLabel", &editor->getTapeSection().getDelayRange().label, { 400, 487, 138, 15 } },
+            { "delayModeSwitch", &editor->getTapeSection().getDelayRange().button, { 400, 503, 138, 28 } },
+            { "holdLabel", &editor->getTapeSection().getHoldLoop().label, { 592, 487, 108, 15 } },
+            { "holdLampButton", &editor->getTapeSection().getHoldLoop().button, { 628, 500, 36, 34 } },
+            { "tankPowerLabel", &editor->getTankSection().getPowerSwitch().label, { 54, 634, 108, 16 } },
+            { "reverbPowerSwitch", &editor->getTankSection().getPowerSwitch().button, { 48, 648, 120, 28 } },
+            { "tankRangeLabel", &editor->getTankSection().getRangeSwitch().label, { 54, 680, 108, 16 } },
+            { "reverbRangeSwitch", &editor->getTankSection().getRangeSwitch().button, { 48, 694, 120, 28 } },
+            { "exciteKnob caption", &editor->getTankSection().getExciteKnob().label, { 172, 634, 178, 18 } },
+            { "exciteKnob slider", &editor->getTankSection().getExciteKnob().slider, { 175, 652, 172, 88 } },
         };
 
         const int columnX[] = { 28, 204, 380, 556 };
@@ -51,7 +52,7 @@ protected:
         {
             const int x = columnX[i % 4];
             const int captionY = i < 4 ? 264 : 373;
-            auto& knob = ui->tapeKnob (i);
+            auto& knob = editor->getTapeSection().getKnob (i);
             rows.push_back ({ "tapeKnobs[" + juce::String ((int) i) + "] caption", &knob.label, { x, captionY, 176, 22 } });
             rows.push_back ({ "tapeKnobs[" + juce::String ((int) i) + "] slider", &knob.slider,
                               { x + 4, captionY + 26, 168, 79 } });
@@ -66,7 +67,7 @@ protected:
 
         for (size_t i = 0; i < 5; ++i)
         {
-            auto& knob = ui->tankKnob (i);
+            auto& knob = editor->getTankSection().getKnob (i);
             rows.push_back ({ "tankKnobs[" + juce::String ((int) i) + "] caption", &knob.label, tankCaptions[i] });
             rows.push_back ({ "tankKnobs[" + juce::String ((int) i) + "] slider", &knob.slider, tankSliders[i] });
         }
@@ -76,7 +77,7 @@ protected:
 };
 } // namespace
 
-TEST_F (EditorLayoutTest, PanelHasItsFixedSizeAndIsNotResizable)
+TEST_F (EditorLayoutTest, PanelHasItsDesignSizeAndIsNotResizable)
 {
     EXPECT_EQ (editor->getWidth(), 760);
     EXPECT_EQ (editor->getHeight(), 782);
@@ -85,11 +86,25 @@ TEST_F (EditorLayoutTest, PanelHasItsFixedSizeAndIsNotResizable)
 
 TEST_F (EditorLayoutTest, PanelRegionsSitAtTheirFixedRectangles)
 {
-    EXPECT_EQ (ui->deckBounds(), juce::Rectangle<float> (140, 94, 480, 158));
-    EXPECT_EQ (ui->inputMeterBounds(), juce::Rectangle<float> (111, 23, 68, 68));
-    EXPECT_EQ (ui->outputMeterBounds(), juce::Rectangle<float> (581, 23, 68, 68));
-    EXPECT_EQ (ui->tankPanelBounds(), juce::Rectangle<float> (32, 568, 696, 176));
-    EXPECT_EQ (ui->springWindowBounds(), juce::Rectangle<float> (174, 580, 534, 48));
+    EXPECT_EQ (editor->getDeck().getDeckState().deck, juce::Rectangle<float> (140, 94, 480, 158));
+    EXPECT_EQ (editor->getInputMeter().getMeterBounds(), juce::Rectangle<float> (111, 23, 68, 68));
+    EXPECT_EQ (editor->getOutputMeter().getMeterBounds(), juce::Rectangle<float> (581, 23, 68, 68));
+    EXPECT_EQ (editor->getTankSection().getBounds().toFloat(), juce::Rectangle<float> (32, 568, 696, 176));
+    EXPECT_EQ (editor->getSpringWindow().getWindowBounds(), juce::Rectangle<float> (174, 580, 534, 48));
+}
+
+// Every control on a panel: its sliders, buttons and captions, not the parts
+// a slider is made of.
+void collectControls (juce::Component& parent, std::vector<juce::Component*>& controls)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (dynamic_cast<juce::Slider*> (child) != nullptr || dynamic_cast<juce::Button*> (child) != nullptr
+            || dynamic_cast<juce::Label*> (child) != nullptr)
+            controls.push_back (child);
+        else
+            collectControls (*child, controls);
+    }
 }
 
 TEST_F (EditorLayoutTest, EveryControlAndCaptionGetsItsBounds)
@@ -98,27 +113,33 @@ TEST_F (EditorLayoutTest, EveryControlAndCaptionGetsItsBounds)
 
     for (const auto& row : rows)
     {
-        EXPECT_EQ (row.component->getBounds(), row.bounds) << row.name;
-        EXPECT_EQ (row.component->getParentComponent(), editor.get()) << row.name;
-        EXPECT_TRUE (row.component->isVisible()) << row.name;
+        // In the panel's own pixels, wherever on the panel the control sits.
+        EXPECT_EQ (editor->getLocalArea (row.component, row.component->getLocalBounds()), row.bounds) << row.name;
+        EXPECT_TRUE (editor->isParentOf (row.component)) << row.name;
+        EXPECT_TRUE (row.component->isShowing() || row.component->isVisible()) << row.name;
     }
 
-    // Nothing else is on the panel but the (hidden) tooltip window.
-    for (auto* child : editor->getChildren())
+    // No other control is on the panel.
+    std::vector<juce::Component*> controls;
+    collectControls (*editor, controls);
+
+    for (auto* control : controls)
     {
         const bool placed = std::any_of (rows.begin(), rows.end(),
-                                         [child] (const PlacedControl& row) { return row.component == child; });
-        EXPECT_TRUE (placed || child == ui->tooltipWindow()) << child->getComponentID() << " " << child->getName();
+                                         [control] (const PlacedControl& row) { return row.component == control; });
+        EXPECT_TRUE (placed) << control->getComponentID() << " " << control->getName();
     }
 }
 
 TEST_F (EditorLayoutTest, ReelLfoPushButtonSitsOnTheKnobCentre)
 {
     const auto centre = juce::Point<int> (116, 526);
-    EXPECT_EQ (ui->reelLfoKnob().slider.getBounds().getCentre(), centre);
-    EXPECT_EQ (ui->reelLfoPushButton().getBounds().getCentre(), centre);
+    auto& knob = editor->getReelLfoSection().getDepthKnob().slider;
+    auto& lamp = editor->getReelLfoSection().getPowerLamp().button;
+    EXPECT_EQ (editor->getLocalArea (&knob, knob.getLocalBounds()).getCentre(), centre);
+    EXPECT_EQ (editor->getLocalArea (&lamp, lamp.getLocalBounds()).getCentre(), centre);
 
     // The lamp lies above the knob, so a click on it reaches the button.
     editor->setVisible (true);
-    EXPECT_EQ (editor->getComponentAt (centre), &ui->reelLfoPushButton());
+    EXPECT_EQ (editor->getComponentAt (centre), &lamp);
 }

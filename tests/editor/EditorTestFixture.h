@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/editor/EditorInternals.h"
+#include "editor/LoopwrightAudioProcessorEditor.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +15,16 @@ protected:
     TemporaryHome home; // the editor writes the patch folder under HOME
     LoopwrightAudioProcessor processor;
     std::unique_ptr<LoopwrightAudioProcessorEditor> editor;
-    std::unique_ptr<EditorInternals> ui;
 
     // Opens a fresh panel, closing any earlier one first.
     void openEditor()
     {
         closeEditor();
         editor = std::make_unique<LoopwrightAudioProcessorEditor> (processor);
-        ui = std::make_unique<EditorInternals> (*editor);
     }
 
     void closeEditor()
     {
-        ui.reset();
         editor.reset();
     }
 

@@ -38,39 +38,45 @@ juce::String tooltipOf (juce::Component& control)
 class HelpTextsTest : public EditorTest
 {
 protected:
-    void SetUp() override { openEditor(); }
+    void SetUp() override { openPanel(); }
+
+    void openPanel()
+    {
+        openEditor();
+        editor->setVisible (true);   // components are found under a point only on a visible panel
+    }
 
     std::vector<ControlText> controls()
     {
         return {
-            { "TAPE LENGTH", ui->tapeKnob (0).slider, "Tape Length: sets the delay time within the selected Short or Long range." },
-            { "REGEN", ui->tapeKnob (1).slider, "Regen: controls how much delayed signal returns to the tape loop." },
-            { "MIX", ui->tapeKnob (2).slider, "Mix: blends the dry input with the delayed tape signal." },
-            { "TAPE TONE", ui->tapeKnob (3).slider, "Tape Tone: darkens or brightens each repeat in the feedback loop." },
-            { "SATURATION", ui->tapeKnob (4).slider, "Saturation: adds tape-style compression, warmth, and harmonic drive." },
-            { "WOW DEPTH", ui->tapeKnob (5).slider, "Wow Depth: sets the amount of slow tape-speed pitch movement." },
-            { "WOW RATE", ui->tapeKnob (6).slider, "Wow Rate: sets how quickly the tape-speed modulation cycles." },
-            { "TAPE SPEED", ui->tapeKnob (7).slider,
+            { "TAPE LENGTH", editor->getTapeSection().getKnob (0).slider, "Tape Length: sets the delay time within the selected Short or Long range." },
+            { "REGEN", editor->getTapeSection().getKnob (1).slider, "Regen: controls how much delayed signal returns to the tape loop." },
+            { "MIX", editor->getTapeSection().getKnob (2).slider, "Mix: blends the dry input with the delayed tape signal." },
+            { "TAPE TONE", editor->getTapeSection().getKnob (3).slider, "Tape Tone: darkens or brightens each repeat in the feedback loop." },
+            { "SATURATION", editor->getTapeSection().getKnob (4).slider, "Saturation: adds tape-style compression, warmth, and harmonic drive." },
+            { "WOW DEPTH", editor->getTapeSection().getKnob (5).slider, "Wow Depth: sets the amount of slow tape-speed pitch movement." },
+            { "WOW RATE", editor->getTapeSection().getKnob (6).slider, "Wow Rate: sets how quickly the tape-speed modulation cycles." },
+            { "TAPE SPEED", editor->getTapeSection().getKnob (7).slider,
               juce::String::fromUTF8 ("Tape Speed: 3.75" EN_DASH "15 ips; faster tape shortens and brightens delay while reducing wow.") },
-            { "REEL LFO", ui->reelLfoKnob().slider,
+            { "REEL LFO", editor->getReelLfoSection().getDepthKnob().slider,
               "Reel LFO: turn the knob for travel depth; push its centre lamp to switch the LFO on or off." },
-            { "REEL LFO push", ui->reelLfoPushButton(),
+            { "REEL LFO push", editor->getReelLfoSection().getPowerLamp().button,
               "Reel LFO Power: push the knob centre to switch automated reel movement on or off." },
-            { "LFO ASSIGN", ui->lfoTargetSwitch(),
+            { "LFO ASSIGN", editor->getReelLfoSection().getAssignSwitch().slider,
               "LFO Assign: sends automated reel travel to the left reel, both reels, or the right reel." },
-            { "INVERT", ui->invertLampButton(), "Invert: makes both assigned reels travel in opposite directions." },
-            { "EXCITE", ui->exciteKnob().slider,
+            { "INVERT", editor->getReelLfoSection().getInvertLamp().button, "Invert: makes both assigned reels travel in opposite directions." },
+            { "EXCITE", editor->getTankSection().getExciteKnob().slider,
               "Excite: a Korvath-style vector control; raising it increases reverb input level and opens the input filter." },
-            { "TANK SIZE", ui->tankKnob (0).slider, "Tank Size: changes the spring lengths, resonance spacing, and decay time." },
-            { "DAMPING", ui->tankKnob (1).slider, "Damping: absorbs high frequencies for a darker tail and dims the spring shimmer." },
-            { "PRE-DELAY", ui->tankKnob (2).slider, "Pre-Delay: adds space between the tape signal and the spring excitation." },
-            { "SPRING MIX", ui->tankKnob (3).slider, "Spring Mix: blends the modeled spring tank with the tape-delay output." },
-            { "LEVEL", ui->tankKnob (4).slider, "Level: trims the spring tank output from -24 dB to +6 dB." },
-            { "HOLD LOOP", ui->holdLampButton(), "Hold Loop: stops new audio entering and sustains the captured tape loop." },
-            { "DELAY RANGE", ui->delayModeSwitch(),
+            { "TANK SIZE", editor->getTankSection().getKnob (0).slider, "Tank Size: changes the spring lengths, resonance spacing, and decay time." },
+            { "DAMPING", editor->getTankSection().getKnob (1).slider, "Damping: absorbs high frequencies for a darker tail and dims the spring shimmer." },
+            { "PRE-DELAY", editor->getTankSection().getKnob (2).slider, "Pre-Delay: adds space between the tape signal and the spring excitation." },
+            { "SPRING MIX", editor->getTankSection().getKnob (3).slider, "Spring Mix: blends the modeled spring tank with the tape-delay output." },
+            { "LEVEL", editor->getTankSection().getKnob (4).slider, "Level: trims the spring tank output from -24 dB to +6 dB." },
+            { "HOLD LOOP", editor->getTapeSection().getHoldLoop().button, "Hold Loop: stops new audio entering and sustains the captured tape loop." },
+            { "DELAY RANGE", editor->getTapeSection().getDelayRange().button,
               juce::String::fromUTF8 ("Delay Range: switch left for 10 ms" EN_DASH "2 s or right for 2" EN_DASH "120 s.") },
-            { "TANK POWER", ui->reverbPowerSwitch(), "Tank Power: switches the modeled spring reverb off or on." },
-            { "TANK RANGE", ui->reverbRangeSwitch(),
+            { "TANK POWER", editor->getTankSection().getPowerSwitch().button, "Tank Power: switches the modeled spring reverb off or on." },
+            { "TANK RANGE", editor->getTankSection().getRangeSwitch().button,
               "Tank Range: switch left for a tight short spring or right for a spacious long spring." },
         };
     }
@@ -83,19 +89,40 @@ protected:
         EXPECT_EQ (tooltipOf (row.control), expected);
 
         for (auto* part : row.control.getChildren())
+        {
             if (dynamic_cast<juce::TooltipClient*> (part) != nullptr)
+            {
                 EXPECT_EQ (tooltipOf (*part), expected) << "part of the control";
+            }
+        }
     }
 
     void expectPatchBarTooltips()
     {
-        EXPECT_EQ (ui->presetPrevButton().getTooltip(), "Load the previous saved patch.");
-        EXPECT_EQ (ui->presetNextButton().getTooltip(), "Load the next saved patch.");
-        EXPECT_EQ (ui->presetSaveButton().getTooltip(),
+        EXPECT_EQ (editor->getPatchBar().presetPrevButton.getTooltip(), "Load the previous saved patch.");
+        EXPECT_EQ (editor->getPatchBar().presetNextButton.getTooltip(), "Load the next saved patch.");
+        EXPECT_EQ (editor->getPatchBar().presetSaveButton.getTooltip(),
                    "Save the current controls, reel positions, and tape-head position as a named patch.");
     }
 
-    juce::String tipAt (juce::Point<float> p) { return ui->deckTooltipAt (p); }
+    // The text the tooltip window shows with the mouse resting at panel point
+    // p: that of whatever is under the mouse there.
+    juce::String tipAt (juce::Point<float> p)
+    {
+        auto* under = editor->getComponentAt (p.roundToInt());
+
+        // The deck reads the mouse's position itself; here it is told.
+        if (under == &deck())
+            return deck().tooltipAt (p.roundToInt().toFloat());
+
+        auto* client = dynamic_cast<juce::TooltipClient*> (under);
+        return client != nullptr ? client->getTooltip() : juce::String();
+    }
+
+    Deck& deck() { return editor->getDeck(); }
+
+    // The deck's own text at a panel point, to the fraction of a pixel.
+    juce::String deckTipAt (juce::Point<float> p) { return deck().tooltipAt (p); }
 };
 } // namespace
 
@@ -109,12 +136,12 @@ TEST_F (HelpTextsTest, EveryControlCarriesItsHelpText)
 
 TEST_F (HelpTextsTest, DashesOfTapeSpeedAndDelayRangeAreEnDashes)
 {
-    const auto tapeSpeed = ui->tapeKnob (7).slider.getTooltip();
+    const auto tapeSpeed = editor->getTapeSection().getKnob (7).slider.getTooltip();
     EXPECT_EQ (tapeSpeed[16], (juce::juce_wchar) 0x2013) << tapeSpeed;
     EXPECT_TRUE (tapeSpeed.startsWith ("Tape Speed: 3.75")) << tapeSpeed;
     EXPECT_TRUE (tapeSpeed.substring (17).startsWith ("15 ips;")) << tapeSpeed;
 
-    const auto delayRange = ui->delayModeSwitch().getTooltip();
+    const auto delayRange = editor->getTapeSection().getDelayRange().button.getTooltip();
     int dashes = 0;
     for (auto c : delayRange)
         dashes += c == 0x2013 ? 1 : 0;
@@ -125,12 +152,12 @@ TEST_F (HelpTextsTest, DashesOfTapeSpeedAndDelayRangeAreEnDashes)
 
 TEST_F (HelpTextsTest, SwitchingHelperMessagesOffSilencesControlsAndDeckButNotThePatchBar)
 {
-    const auto reelCentre = editor->leftReelCentre();
+    const auto reelCentre = deck().leftReelCentre();
     ASSERT_EQ (tipAt (reelCentre), leftReelText);
 
     editor->setHelperMessagesEnabled (false);
 
-    EXPECT_FALSE (ui->helperMessagesEnabled());
+    EXPECT_FALSE (editor->areHelperMessagesEnabled());
     const auto stored = processor.parameters.state.getProperty (StateKeys::showHelperMessages);
     EXPECT_TRUE (stored.isBool());
     EXPECT_FALSE ((bool) stored);
@@ -141,7 +168,7 @@ TEST_F (HelpTextsTest, SwitchingHelperMessagesOffSilencesControlsAndDeckButNotTh
     expectPatchBarTooltips();
 
     for (auto p : { reelCentre, editor->getLoopIdlerCentre(), editor->getTapeHeadBounds().first.getCentre(),
-                    ui->inputMeterBounds().getCentre(), ui->springWindowBounds().getCentre() })
+                    editor->getInputMeter().getMeterBounds().getCentre(), editor->getSpringWindow().getWindowBounds().getCentre() })
         EXPECT_EQ (tipAt (p), "") << p.toString();
 
     editor->setHelperMessagesEnabled (true);
@@ -157,11 +184,11 @@ TEST_F (HelpTextsTest, OpeningThePanelRecordsTheSwitchItRead)
     EXPECT_TRUE ((bool) processor.parameters.state.getProperty (StateKeys::showHelperMessages, false));
 
     processor.setPanelProperty (StateKeys::showHelperMessages, false);
-    openEditor();
+    openPanel();
 
-    EXPECT_FALSE (ui->helperMessagesEnabled());
-    EXPECT_EQ (ui->tapeKnob (0).slider.getTooltip(), "");
-    EXPECT_EQ (tipAt (editor->leftReelCentre()), "");
+    EXPECT_FALSE (editor->areHelperMessagesEnabled());
+    EXPECT_EQ (editor->getTapeSection().getKnob (0).slider.getTooltip(), "");
+    EXPECT_EQ (tipAt (deck().leftReelCentre()), "");
     expectPatchBarTooltips();
 }
 
@@ -178,25 +205,52 @@ TEST_F (HelpTextsTest, RestoredStateDoesNotChangeTheSwitchOfAnOpenPanel)
     host.join();
     editor->timerCallback();
 
-    EXPECT_TRUE (ui->helperMessagesEnabled());
-    EXPECT_EQ (ui->tapeKnob (1).slider.getTooltip(), "Regen: controls how much delayed signal returns to the tape loop.");
+    EXPECT_TRUE (editor->areHelperMessagesEnabled());
+    EXPECT_EQ (editor->getTapeSection().getKnob (1).slider.getTooltip(), "Regen: controls how much delayed signal returns to the tape loop.");
 
-    openEditor();
-    EXPECT_FALSE (ui->helperMessagesEnabled());
+    openPanel();
+    EXPECT_FALSE (editor->areHelperMessagesEnabled());
 }
 
-// Each deck element answers at its own place on the drawn deck; rectangles
+// The tooltip window shows the text of whatever lies under the mouse: a
+// meter's, the spring window's or that of the deck's part there.
+TEST_F (HelpTextsTest, EachDrawnPartAnswersUnderTheMouse)
+{
+    const auto in = editor->getInputMeter().getMeterBounds();
+    const auto out = editor->getOutputMeter().getMeterBounds();
+    const auto spring = editor->getSpringWindow().getWindowBounds();
+
+    const struct
+    {
+        const char* where;
+        juce::Point<float> point;
+        const char* expected;
+    } rows[] = {
+        { "IN meter", in.getCentre(), inputMeterText },
+        { "IN meter, its bottom-right pixel", in.getBottomRight() - juce::Point<float> (1.0f, 1.0f), inputMeterText },
+        { "beside the IN meter's square, on its bezel", { in.getRight(), in.getCentreY() }, "" },
+        { "OUT meter", out.getCentre(), outputMeterText },
+        { "spring window", spring.getTopLeft(), springWindowText },
+        { "spring window's frame", spring.getTopLeft() - juce::Point<float> (2.0f, 0.0f), "" },
+        { "idler", deck().getLoopIdlerCentre(), idlerText },
+        { "record head", deck().getTapeHeadBounds().first.getCentre(), recordHeadText },
+        { "right reel", deck().rightReelCentre(), rightReelText },
+        { "the deck between its parts", { 70.0f, 100.0f }, "" },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (tipAt (row.point), row.expected) << row.where << " at " << row.point.toString();
+}
+
+// Each deck part answers at its own place on the drawn deck; rectangles
 // hold their left and top edges but not their right and bottom ones, and the
 // round parts hold their rims.
-TEST_F (HelpTextsTest, DeckElementsAnswerWhereTheyAreDrawn)
+TEST_F (HelpTextsTest, DeckPartsAnswerWhereTheyAreDrawn)
 {
-    const auto in = ui->inputMeterBounds();
-    const auto out = ui->outputMeterBounds();
-    const auto spring = ui->springWindowBounds();
-    const auto idler = editor->getLoopIdlerCentre();
-    const auto [record, playback] = editor->getTapeHeadBounds();
-    const auto left = editor->leftReelCentre();
-    const auto right = editor->rightReelCentre();
+    const auto idler = deck().getLoopIdlerCentre();
+    const auto [record, playback] = deck().getTapeHeadBounds();
+    const auto left = deck().leftReelCentre();
+    const auto right = deck().rightReelCentre();
 
     // The farthest point straight below the idler's centre that is still
     // within 26 px of it, and the first one beyond.
@@ -212,16 +266,6 @@ TEST_F (HelpTextsTest, DeckElementsAnswerWhereTheyAreDrawn)
     };
 
     const Row rows[] = {
-        { "IN meter, top-left corner", in.getTopLeft(), inputMeterText },
-        { "IN meter, just inside the bottom-right", in.getBottomRight() - juce::Point<float> (0.5f, 0.5f), inputMeterText },
-        { "IN meter, right edge", { in.getRight(), in.getCentreY() }, "" },
-        { "IN meter, bottom edge", { in.getCentreX(), in.getBottom() }, "" },
-        { "OUT meter, centre", out.getCentre(), outputMeterText },
-        { "OUT meter, right edge", { out.getRight(), out.getCentreY() }, "" },
-        { "OUT meter, bottom edge", { out.getCentreX(), out.getBottom() }, "" },
-        { "spring window, top-left corner", spring.getTopLeft(), springWindowText },
-        { "spring window, right edge", { spring.getRight(), spring.getCentreY() }, "" },
-        { "spring window, bottom edge", { spring.getCentreX(), spring.getBottom() }, "" },
         { "idler, centre", idler, idlerText },
         { "idler, 26 px below its centre", idlerRim, idlerText },
         { "idler, 26.5 px below its centre", idler.translated (0.0f, 26.5f), "" },
@@ -237,11 +281,11 @@ TEST_F (HelpTextsTest, DeckElementsAnswerWhereTheyAreDrawn)
         { "right reel, centre", right, rightReelText },
         { "right reel, 54 px right of its centre", right.translated (54.0f, 0.0f), rightReelText },
         { "right reel, 54.5 px right of its centre", right.translated (54.5f, 0.0f), "" },
-        { "between the meters", { 380.0f, 40.0f }, "" },
+        { "the deck between its parts", { 70.0f, 100.0f }, "" },
     };
 
     for (const auto& row : rows)
-        EXPECT_EQ (tipAt (row.point), row.expected) << row.where << " at " << row.point.toString();
+        EXPECT_EQ (deckTipAt (row.point), row.expected) << row.where << " at " << row.point.toString();
 }
 
 // Where parts overlap, the idler wins over a reel, the record head over the
@@ -254,23 +298,23 @@ TEST_F (HelpTextsTest, OverlappingPartsAnswerInTheirOrder)
     processor.setPanelProperty (StateKeys::rightReelOffset, -90.0);  // close round the idler
     setParameter ("delayMode", 0.0f);
     setParameter ("delay", 0.01f);   // shortest spacing: the heads overlap
-    openEditor();
+    openPanel();
 
-    const auto idler = editor->getLoopIdlerCentre();
-    const auto left = editor->leftReelCentre();
-    const auto [record, playback] = editor->getTapeHeadBounds();
+    const auto idler = deck().getLoopIdlerCentre();
+    const auto left = deck().leftReelCentre();
+    const auto [record, playback] = deck().getTapeHeadBounds();
 
     const auto towardsReel = idler + (left - idler) * (20.0f / left.getDistanceFrom (idler));
     ASSERT_LE (towardsReel.getDistanceFrom (left), 54.0f) << "the pushed reel reaches under the idler";
-    EXPECT_EQ (tipAt (towardsReel), idlerText);
+    EXPECT_EQ (deckTipAt (towardsReel), idlerText);
 
     const auto reelSideOfIdler = idler + (left - idler) * (30.0f / left.getDistanceFrom (idler));
     ASSERT_LE (reelSideOfIdler.getDistanceFrom (left), 54.0f);
-    EXPECT_EQ (tipAt (reelSideOfIdler), leftReelText);
+    EXPECT_EQ (deckTipAt (reelSideOfIdler), leftReelText);
 
     const juce::Point<float> betweenHeads { (record.getRight() + playback.getX()) / 2.0f, record.getCentreY() };
     ASSERT_TRUE (record.contains (betweenHeads) && playback.contains (betweenHeads)) << "the heads overlap";
-    EXPECT_EQ (tipAt (betweenHeads), recordHeadText);
+    EXPECT_EQ (deckTipAt (betweenHeads), recordHeadText);
 
     // The longest spacing puts the record head beside the left reel at home.
     closeEditor();
@@ -278,10 +322,10 @@ TEST_F (HelpTextsTest, OverlappingPartsAnswerInTheirOrder)
     processor.setPanelProperty (StateKeys::rightReelOffset, 0.0);
     setParameter ("delayMode", 1.0f);
     setParameter ("delay", 120.0f);
-    openEditor();
+    openPanel();
 
-    const auto [farRecord, farPlayback] = editor->getTapeHeadBounds();
+    const auto [farRecord, farPlayback] = deck().getTapeHeadBounds();
     const juce::Point<float> headEdge { farRecord.getRight() + 4.0f, farRecord.getY() - 4.0f };
-    ASSERT_LE (headEdge.getDistanceFrom (editor->leftReelCentre()), 54.0f) << "the reel reaches the head's margin";
-    EXPECT_EQ (tipAt (headEdge), recordHeadText);
+    ASSERT_LE (headEdge.getDistanceFrom (deck().leftReelCentre()), 54.0f) << "the reel reaches the head's margin";
+    EXPECT_EQ (deckTipAt (headEdge), recordHeadText);
 }

@@ -5,6 +5,9 @@
 #include "tests/editor/EditorTestFixture.h"
 #include "tests/editor/DialogSupport.h"
 
+#include "editor/PatchBar.h"
+#include "editor/RetroLookAndFeel.h"
+
 #include "state/StateKeys.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -19,10 +22,39 @@ namespace
 const char* const factoryNames[] = { "01 - Silver Slap", "02 - Ghost Capstan", "03 - Wire Cathedral",
                                      "04 - Dub Dynamo", "05 - Polar Drift", "06 - Infinite Orchard" };
 
+// A patch bar on its own, as the panel builds it: the factory patches are
+// written first.
 class PatchBarTest : public EditorTest
 {
 protected:
-    void SetUp() override { openEditor(); }
+    void SetUp() override { openBar(); }
+
+    void openBar()
+    {
+        closeBar();
+        processor.ensureFactoryPresets();
+        bar = std::make_unique<PatchBar> (processor, look);
+        shown = bar.get();
+        shown->refreshPresetDisplay();
+    }
+
+    void closeBar()
+    {
+        shown = nullptr;
+        bar.reset();
+        closeEditor();
+    }
+
+    // The bar on a whole panel instead, for what a load brings onto the rest
+    // of the panel.
+    void openPanel()
+    {
+        closeBar();
+        openEditor();
+        shown = &editor->getPatchBar();
+    }
+
+    PatchBar& patchBar() { return *shown; }
 
     void TearDown() override
     {
@@ -36,10 +68,13 @@ protected:
     }
 
     ScreenForDialogs screen;
+    RetroLookAndFeel look;
+    std::unique_ptr<PatchBar> bar;
+    PatchBar* shown = nullptr;
 
     juce::File patchFolder() const { return processor.getPresetDirectory(); }
     juce::File patchFile (const juce::String& name) const { return patchFolder().getChildFile (name + ".lwtp"); }
-    juce::String label() { return ui->presetLabel().getText(); }
+    juce::String label() { return patchBar().presetLabel.getText(); }
     juce::String currentName() const { return processor.getCurrentPresetName(); }
 
     void click (juce::Button& button)
@@ -48,8 +83,8 @@ protected:
         dispatchPendingMessages();
     }
 
-    void next() { click (ui->presetNextButton()); }
-    void previous() { click (ui->presetPrevButton()); }
+    void next() { click (patchBar().presetNextButton); }
+    void previous() { click (patchBar().presetPrevButton); }
 
     // The current patch as the state holds it; the label keeps what it showed.
     void makeCurrent (const juce::String& name) { processor.setPanelProperty (StateKeys::presetName, name); }
@@ -57,7 +92,7 @@ protected:
     // Steps ">" until `name` is the current patch.
     void stepTo (const juce::String& name)
     {
-        for (int i = 0; i <= ui->presetFiles().size() + 1 && currentName() != name; ++i)
+        for (int i = 0; i <= patchBar().getPresetFiles().size() + 1 && currentName() != name; ++i)
             next();
 
         ASSERT_EQ (currentName(), name);
@@ -109,7 +144,7 @@ protected:
 
     juce::AlertWindow& openSaveDialog()
     {
-        click (ui->presetSaveButton());
+        click (patchBar().presetSaveButton);
         auto* dialog = saveDialog();
         EXPECT_NE (dialog, nullptr) << "SAVE opened no modal dialog";
         if (dialog == nullptr)
@@ -194,8 +229,8 @@ TEST_F (PatchBarTest, LoadedPatchShowsInUpperCaseWhileTheFileKeepsItsCase)
     EXPECT_EQ (label(), "PATCH  -  02 - GHOST CAPSTAN");
     EXPECT_EQ (currentName(), "02 - Ghost Capstan");
     EXPECT_TRUE (patchFile ("02 - Ghost Capstan").existsAsFile());
-    EXPECT_TRUE (ui->presetPrevButton().isEnabled());
-    EXPECT_TRUE (ui->presetNextButton().isEnabled());
+    EXPECT_TRUE (patchBar().presetPrevButton.isEnabled());
+    EXPECT_TRUE (patchBar().presetNextButton.isEnabled());
 }
 
 // Every factory patch, reached with ">", sets every parameter to its file's
@@ -203,6 +238,8 @@ TEST_F (PatchBarTest, LoadedPatchShowsInUpperCaseWhileTheFileKeepsItsCase)
 // the TAPE LENGTH knob the loaded mode's range.
 TEST_F (PatchBarTest, SteppingThroughTheFactoryPatchesLoadsEachOneWhole)
 {
+    openPanel();
+
     for (const auto* name : factoryNames)
     {
         SCOPED_TRACE (name);
@@ -211,9 +248,9 @@ TEST_F (PatchBarTest, SteppingThroughTheFactoryPatchesLoadsEachOneWhole)
         EXPECT_EQ (parameterValues (processor), valuesInFile (patchFile (name)));
 
         const bool longMode = rawValue ("delayMode") >= 0.5f;
-        EXPECT_EQ (ui->delayModeSwitch().getToggleState(), longMode);
-        EXPECT_DOUBLE_EQ (ui->tapeKnob (0).slider.getMaximum(), longMode ? 120.0 : 2.0);
-        EXPECT_NEAR (ui->tapeKnob (0).slider.getValue(), rawValue ("delay"), 1.0e-4);
+        EXPECT_EQ (editor->getTapeSection().getDelayRange().button.getToggleState(), longMode);
+        EXPECT_DOUBLE_EQ (editor->getTapeSection().getKnob (0).slider.getMaximum(), longMode ? 120.0 : 2.0);
+        EXPECT_NEAR (editor->getTapeSection().getKnob (0).slider.getValue(), rawValue ("delay"), 1.0e-4);
     }
 }
 
@@ -222,6 +259,7 @@ TEST_F (PatchBarTest, SteppingThroughTheFactoryPatchesLoadsEachOneWhole)
 // on.
 TEST_F (PatchBarTest, LoadSetsReelsHeadsAndTheHelpSwitchFromThePatch)
 {
+    openPanel();
     setParameter ("delayMode", 1.0f);
     setParameter ("delay", 4.0f);
 
@@ -239,13 +277,13 @@ TEST_F (PatchBarTest, LoadSetsReelsHeadsAndTheHelpSwitchFromThePatch)
     makeCurrent ("06 - Infinite Orchard");
     next();
     ASSERT_EQ (currentName(), "07 - Heads Apart");
-    EXPECT_EQ (ui->leftReelOffset(), -30.0f);
-    EXPECT_EQ (ui->rightReelOffset(), 45.5f);
-    EXPECT_EQ (ui->headCenterOffset(), 12.0f);
-    EXPECT_FALSE (ui->helperMessagesEnabled());
-    EXPECT_EQ (ui->tapeKnob (0).slider.getTooltip(), "");
-    EXPECT_EQ (ui->deckTooltipAt (editor->leftReelCentre()), "");
-    EXPECT_EQ (ui->presetSaveButton().getTooltip(),
+    EXPECT_EQ (editor->getDeck().getOffsets().leftReelOffset, -30.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().rightReelOffset, 45.5f);
+    EXPECT_EQ (editor->getDeck().getOffsets().headCenterOffset, 12.0f);
+    EXPECT_FALSE (editor->areHelperMessagesEnabled());
+    EXPECT_EQ (editor->getTapeSection().getKnob (0).slider.getTooltip(), "");
+    EXPECT_EQ (editor->getDeck().tooltipAt (editor->getDeck().leftReelCentre()), "");
+    EXPECT_EQ (patchBar().presetSaveButton.getTooltip(),
                "Save the current controls, reel positions, and tape-head position as a named patch.");
 
     // The head pair is held within its travel, as when the panel opens; the
@@ -255,21 +293,21 @@ TEST_F (PatchBarTest, LoadSetsReelsHeadsAndTheHelpSwitchFromThePatch)
     const auto [record, playback] = editor->getTapeHeadBounds();
     const float spacing = playback.getCentreX() - record.getCentreX();
     const float travel = std::min (165.0f - spacing / 2.0f, spacing / 2.0f - 11.0f);
-    EXPECT_NEAR (ui->headCenterOffset(), travel, 1.0e-3f);
+    EXPECT_NEAR (editor->getDeck().getOffsets().headCenterOffset, travel, 1.0e-3f);
     EXPECT_EQ ((double) processor.getPanelProperty (StateKeys::headCenterOffset, 0.0), 5000.0);
-    EXPECT_EQ (ui->leftReelOffset(), 0.0f);
-    EXPECT_EQ (ui->rightReelOffset(), 0.0f);
-    EXPECT_TRUE (ui->helperMessagesEnabled());
+    EXPECT_EQ (editor->getDeck().getOffsets().leftReelOffset, 0.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().rightReelOffset, 0.0f);
+    EXPECT_TRUE (editor->areHelperMessagesEnabled());
     EXPECT_EQ ((bool) processor.getPanelProperty (StateKeys::showHelperMessages, false), true);
-    EXPECT_EQ (ui->tapeKnob (0).slider.getTooltip(),
+    EXPECT_EQ (editor->getTapeSection().getKnob (0).slider.getTooltip(),
                "Tape Length: sets the delay time within the selected Short or Long range.");
 
     // A factory patch made before any head drag has no head offset: home.
     next();
     ASSERT_EQ (currentName(), "01 - Silver Slap");
-    EXPECT_EQ (ui->headCenterOffset(), 0.0f);
-    EXPECT_EQ (ui->leftReelOffset(), -18.0f);
-    EXPECT_EQ (ui->rightReelOffset(), 18.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().headCenterOffset, 0.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().leftReelOffset, -18.0f);
+    EXPECT_EQ (editor->getDeck().getOffsets().rightReelOffset, 18.0f);
 }
 
 // The current patch is the file of that name, whatever name the file holds
@@ -307,7 +345,7 @@ TEST_F (PatchBarTest, UnreadablePatchChangesNothingButTheList)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.what);
-        openEditor();
+        openBar();
         makeCurrent ("01 - Silver Slap");
         next();
         ASSERT_EQ (currentName(), "02 - Ghost Capstan");
@@ -321,8 +359,8 @@ TEST_F (PatchBarTest, UnreadablePatchChangesNothingButTheList)
         EXPECT_EQ (currentName(), "02 - Ghost Capstan");
         EXPECT_EQ (label(), "PATCH  -  02 - GHOST CAPSTAN");
         EXPECT_EQ (parameterValues (processor), before);
-        EXPECT_TRUE (ui->presetNextButton().isEnabled());
-        EXPECT_EQ (ui->presetFiles().getLast().getFileName(), "10 - Added Later.lwtp");
+        EXPECT_TRUE (patchBar().presetNextButton.isEnabled());
+        EXPECT_EQ (patchBar().getPresetFiles().getLast().getFileName(), "10 - Added Later.lwtp");
 
         patchFile ("03 - Wire Cathedral").deleteFile();
         patchFile ("10 - Added Later").deleteFile();
@@ -333,21 +371,21 @@ TEST_F (PatchBarTest, UnreadablePatchChangesNothingButTheList)
 TEST_F (PatchBarTest, EmptyListDisablesTheArrowsOnlyAtARefresh)
 {
     makeCurrent ("02 - Ghost Capstan");
-    editor->refreshPresetDisplay();
-    for (const auto& f : ui->presetFiles())
+    patchBar().refreshPresetDisplay();
+    for (const auto& f : patchBar().getPresetFiles())
         ASSERT_TRUE (f.deleteFile());
 
     // A click that finds nothing changes nothing, the arrows included.
     next();
     EXPECT_EQ (currentName(), "02 - Ghost Capstan");
     EXPECT_EQ (label(), "PATCH  -  02 - GHOST CAPSTAN");
-    EXPECT_TRUE (ui->presetNextButton().isEnabled());
-    EXPECT_TRUE (ui->presetPrevButton().isEnabled());
+    EXPECT_TRUE (patchBar().presetNextButton.isEnabled());
+    EXPECT_TRUE (patchBar().presetPrevButton.isEnabled());
 
-    editor->refreshPresetDisplay();
-    EXPECT_FALSE (ui->presetNextButton().isEnabled());
-    EXPECT_FALSE (ui->presetPrevButton().isEnabled());
-    EXPECT_TRUE (ui->presetSaveButton().isEnabled());
+    patchBar().refreshPresetDisplay();
+    EXPECT_FALSE (patchBar().presetNextButton.isEnabled());
+    EXPECT_FALSE (patchBar().presetPrevButton.isEnabled());
+    EXPECT_TRUE (patchBar().presetSaveButton.isEnabled());
     EXPECT_EQ (label(), "PATCH  -  02 - GHOST CAPSTAN");
 }
 
@@ -411,8 +449,8 @@ TEST_F (PatchBarTest, SaveWritesThePatchAndTheLabelShowsItsName)
 
     EXPECT_EQ (currentName(), "Night Bus");
     EXPECT_EQ (label(), "PATCH  -  NIGHT BUS");
-    EXPECT_TRUE (ui->presetFiles().contains (file));
-    EXPECT_TRUE (ui->presetNextButton().isEnabled());
+    EXPECT_TRUE (patchBar().getPresetFiles().contains (file));
+    EXPECT_TRUE (patchBar().presetNextButton.isEnabled());
 
     // Return on the proposed name overwrites the loaded patch.
     setParameter ("feedback", 0.2f);
@@ -425,19 +463,19 @@ TEST_F (PatchBarTest, SaveWritesThePatchAndTheLabelShowsItsName)
 // A panel that opened without a patch folder gets one with its first save.
 TEST_F (PatchBarTest, SaveFromAPanelWithoutPatchesEnablesTheArrows)
 {
-    closeEditor();
+    closeBar();
     ASSERT_TRUE (patchFolder().deleteRecursively());
     ASSERT_TRUE (patchFolder().replaceWithText ("a file where the folder goes"));
-    openEditor();
-    ASSERT_FALSE (ui->presetNextButton().isEnabled());
+    openBar();
+    ASSERT_FALSE (patchBar().presetNextButton.isEnabled());
     ASSERT_TRUE (patchFolder().deleteFile());
 
     ASSERT_NO_FATAL_FAILURE (saveAs ("First"));
 
     EXPECT_TRUE (patchFile ("First").existsAsFile());
     EXPECT_EQ (label(), "PATCH  -  FIRST");
-    EXPECT_TRUE (ui->presetNextButton().isEnabled());
-    EXPECT_TRUE (ui->presetPrevButton().isEnabled());
+    EXPECT_TRUE (patchBar().presetNextButton.isEnabled());
+    EXPECT_TRUE (patchBar().presetPrevButton.isEnabled());
 }
 
 // Escape, CANCEL, a missing name and a failed write: no file is added or
@@ -470,10 +508,7 @@ TEST_F (PatchBarTest, DialogOutcomesThatSaveNothing)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.what);
-        openEditor();
-        // Only the ticks this test gives count: the panel's own timer would
-        // add ticks of its own whenever the messages are dispatched.
-        editor->stopTimer();
+        openBar();
         makeCurrent ("02 - Ghost Capstan");
         next();
         setParameter ("mix", 0.77f);
@@ -490,9 +525,9 @@ TEST_F (PatchBarTest, DialogOutcomesThatSaveNothing)
 
         // An error text stays for 4 s of ticks, then the name is back.
         for (int tick = 1; tick < 4 * 30; ++tick)
-            editor->timerCallback();
+            patchBar().followPresetNameInState();
         EXPECT_EQ (label(), row.labelAfter);
-        editor->timerCallback();
+        patchBar().followPresetNameInState();
         EXPECT_EQ (label(), "PATCH  -  03 - WIRE CATHEDRAL");
     }
 }
@@ -506,12 +541,12 @@ TEST_F (PatchBarTest, ErrorTextGivesWayAtTheNextPress)
     saveAs ("   ");
     ASSERT_EQ (label(), "PATCH  -  NAME REQUIRED");
 
-    auto& knob = ui->tapeKnob (2).slider;
+    juce::Slider knob;
     const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f },
                                   juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
                                   0.0f, 0.0f, 0.0f, 0.0f, &knob, &knob, juce::Time::getCurrentTime(), { 5.0f, 5.0f },
                                   juce::Time::getCurrentTime(), 1, false);
-    ui->pressListener().mouseDown (press);
+    patchBar().pressListener().mouseDown (press);
 
     EXPECT_EQ (label(), "PATCH  -  03 - WIRE CATHEDRAL");
 }
@@ -548,7 +583,7 @@ TEST_F (PatchBarTest, SaveAfterThePanelClosedDoesNothing)
     typeName (dialog, "Orphan");
     juce::Component::SafePointer<juce::AlertWindow> window (&dialog);
 
-    closeEditor();
+    closeBar();
     ASSERT_NE (window.getComponent(), nullptr) << "the dialog outlives the panel";
     click (*dialogButton (*window, "SAVE"));
 
@@ -576,7 +611,7 @@ TEST_F (PatchBarTest, LabelFollowsAStateRestoredFromOutsideTheBar)
     };
 
     makeCurrent ("03 - Wire Cathedral");
-    editor->refreshPresetDisplay();
+    patchBar().refreshPresetDisplay();
 
     for (const auto& row : rows)
     {
@@ -593,7 +628,7 @@ TEST_F (PatchBarTest, LabelFollowsAStateRestoredFromOutsideTheBar)
         host.join();
         EXPECT_EQ (label(), labelBefore) << "the label changed on the host's thread";
 
-        editor->timerCallback();
+        patchBar().followPresetNameInState();
         EXPECT_EQ (label(), row.labelAfter);
     }
 

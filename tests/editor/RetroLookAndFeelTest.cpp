@@ -4,6 +4,7 @@
 
 #include "editor/LoopwrightAudioProcessorEditor.h"
 #include "editor/RetroControlGeometry.h"
+#include "editor/RetroDrawing.h"
 
 #include "tests/editor/ColourAssertions.h"
 
@@ -288,37 +289,56 @@ TEST_F (RetroLookAndFeelTest, SlideSwitchLeverAndLitLegendAreOnTheActiveSide)
     }
 }
 
-// A lit lamp's halo fades out inside the button: nothing of it lies beyond
-// the lamp's socket, so the button's bounds never cut it into a square. The
-// Excite glow near the top of its travel shrinks rather than being cut flat.
-TEST_F (RetroLookAndFeelTest, HalosAreNeverCutByTheControlsBounds)
+// A lit lamp's halo is round and whole at its full size, reaching beyond
+// the lamp's bounds (the lamp paints unclipped, see Toggle) exactly as far as
+// haloReachBeyond says; the Excite glow keeps its full height above the
+// thumb at the top of its travel.
+TEST_F (RetroLookAndFeelTest, HalosShowWholeAndRoundBeyondTheControlsBounds)
 {
     const struct
     {
         const char* id;
         int width, height;
-        float socketDiameter;
+        float haloDiameter;
     } lamps[] = {
-        { "reelLfoPushButton", 18, 18, 21.0f },
-        { "holdLampButton", 36, 34, 34.0f },
-        { "invertLampButton", 30, 28, 26.0f },
+        { "reelLfoPushButton", 18, 18, 26.0f },
+        { "holdLampButton", 36, 34, 40.0f },
+        { "invertLampButton", 30, 28, 32.0f },
     };
+
+    constexpr int margin = 12;
 
     for (const auto& lamp : lamps)
     {
         SCOPED_TRACE (lamp.id);
         auto button = makeToggle (lamp.id, lamp.width, lamp.height, true);
-        const auto picture = drawToggle (*button, false, false);
-        const juce::Point<float> centre ((float) lamp.width / 2.0f, (float) lamp.height / 2.0f);
-        int glowing = 0;
+        const auto picture = render (lamp.width + 2 * margin, lamp.height + 2 * margin, [&] (juce::Graphics& g)
+        {
+            g.setOrigin (margin, margin);
+            lookAndFeel.drawToggleButton (g, *button, false, false);
+        });
 
-        for (int y = 0; y < lamp.height; ++y)
-            for (int x = 0; x < lamp.width; ++x)
-                if (centre.getDistanceFrom ({ (float) x + 0.5f, (float) y + 0.5f }) > lamp.socketDiameter / 2.0f + 1.0f
-                    && picture.getPixelAt (x, y).getAlpha() > 4)
-                    ++glowing;
+        const auto bounds = button->getLocalBounds() + juce::Point<int> (margin, margin);
+        const auto reach = RetroDrawing::haloReachBeyond (lamp.id, button->getLocalBounds());
+        const auto centre = RetroControlGeometry::toggleArea (bounds).getCentre();
+        int beyondBounds = 0, beyondReach = 0, beyondRim = 0;
 
-        EXPECT_EQ (glowing, 0);
+        for (int y = 0; y < picture.getHeight(); ++y)
+        {
+            for (int x = 0; x < picture.getWidth(); ++x)
+            {
+                if (picture.getPixelAt (x, y).getAlpha() == 0)
+                    continue;
+
+                beyondBounds += bounds.contains (x, y) ? 0 : 1;
+                beyondReach += bounds.expanded (reach).contains (x, y) ? 0 : 1;
+                beyondRim += centre.getDistanceFrom ({ (float) x + 0.5f, (float) y + 0.5f }) > lamp.haloDiameter / 2.0f + 1.0f;
+            }
+        }
+
+        EXPECT_GT (beyondBounds, 0) << "the halo shows beyond the lamp's bounds";
+        EXPECT_EQ (beyondReach, 0);
+        EXPECT_EQ (beyondRim, 0) << "round, at its full size";
     }
 
     juce::Slider excite (juce::Slider::LinearVertical, juce::Slider::NoTextBox);
@@ -326,15 +346,15 @@ TEST_F (RetroLookAndFeelTest, HalosAreNeverCutByTheControlsBounds)
     excite.setRange (0.0, 1.0);
     excite.setValue (1.0, juce::dontSendNotification);
     excite.setSize (80, 60);
-    const auto picture = render (80, 60, [&] (juce::Graphics& g)
-                                 { lookAndFeel.drawLinearSlider (g, 0, 12, 80, 36, 12.0f, 48.0f, 12.0f,
-                                                                 juce::Slider::LinearVertical, excite); });
-    int topEdgeGlow = 0;
-    for (int x = 0; x < 80; ++x)
-        topEdgeGlow = std::max (topEdgeGlow, (int) picture.getPixelAt (x, 0).getAlpha());
+    const auto picture = render (80, 80, [&] (juce::Graphics& g)
+    {
+        g.setOrigin (0, 20);
+        lookAndFeel.drawLinearSlider (g, 0, 12, 80, 36, 12.0f, 48.0f, 12.0f, juce::Slider::LinearVertical, excite);
+    });
 
-    EXPECT_LE (topEdgeGlow, 8);   // the faded rim at most; a cut glow would show 30 or more
-    EXPECT_GT (picture.getPixelAt (40 + 14, 12).getAlpha(), 0) << "the glow still shows beside the thumb";
+    // The thumb's centre is at y = 32 of the picture; its outer glow is 34 px tall.
+    EXPECT_GT (picture.getPixelAt (40, 32 - 15).getAlpha(), 0) << "the glow reaches above the slider's top";
+    EXPECT_EQ (picture.getPixelAt (40, 32 - 18).getAlpha(), 0);
 }
 
 TEST_F (RetroLookAndFeelTest, PressedMovingPartsDropByExactlyOnePixel)

@@ -11,7 +11,8 @@
 // Points $HOME at a fresh empty folder for the lifetime of the object and
 // restores the previous value afterwards, so code that reads the user's home
 // folder (juce::File::userHomeDirectory follows $HOME) never touches the
-// real one. The folder and everything in it is deleted at the end.
+// real one. $XDG_CONFIG_HOME is unset meanwhile, so the user's configuration
+// folder is the one in the temporary home (~/.config). The folder and everything in it is deleted at the end.
 class TemporaryHome
 {
 public:
@@ -22,6 +23,11 @@ public:
             previousHome = previous;
 
         setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+
+        if (const char* previous = std::getenv ("XDG_CONFIG_HOME"))
+            previousConfigHome = previous;
+
+        unsetenv ("XDG_CONFIG_HOME");
     }
 
     ~TemporaryHome()
@@ -30,6 +36,11 @@ public:
             setenv ("HOME", previousHome->c_str(), 1);
         else
             unsetenv ("HOME");
+
+        if (previousConfigHome.has_value())
+            setenv ("XDG_CONFIG_HOME", previousConfigHome->c_str(), 1);
+        else
+            unsetenv ("XDG_CONFIG_HOME");
     }
 
     TemporaryHome (const TemporaryHome&) = delete;
@@ -43,4 +54,5 @@ private:
     TemporaryFolder unique;
     juce::File folder;
     std::optional<std::string> previousHome;
+    std::optional<std::string> previousConfigHome;
 };

@@ -1,7 +1,7 @@
 #include "tools/icon/ApplicationIcon.h"
 
+#include "editor/DeckDrawing.h"
 #include "editor/DeckGeometry.h"
-#include "editor/LoopwrightAudioProcessorEditor.h"
 #include "editor/PanelDrawing.h"
 
 #include <cmath>
@@ -74,7 +74,7 @@ juce::Image draw (int size)
 
     if (! withIdler)
     {
-        LoopwrightAudioProcessorEditor::drawTapeReel (g, reel.centre, reel.radius, reelAngle);
+        DeckDrawing::drawTapeReel (g, reel.centre, reel.radius, reelAngle);
         return icon;
     }
 
@@ -83,8 +83,8 @@ juce::Image draw (int size)
 
     // The wheels cover the tape's ends, as on the deck.
     PanelDrawing::strokeTape (g, tapeBetween (reel, idler), tapeShadowDrop);
-    LoopwrightAudioProcessorEditor::drawTapeReel (g, reel.centre, reel.radius, reelAngle);
-    LoopwrightAudioProcessorEditor::drawTapeReel (g, idler.centre, idler.radius, idlerAngle);
+    DeckDrawing::drawTapeReel (g, reel.centre, reel.radius, reelAngle);
+    DeckDrawing::drawTapeReel (g, idler.centre, idler.radius, idlerAngle);
     return icon;
 }
 } // namespace ApplicationIcon

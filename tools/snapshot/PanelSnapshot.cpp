@@ -14,9 +14,9 @@ namespace
 // A point of tape span `span` where a press takes hold of that span and not
 // of a head, reel or the idler drawn over it: its middle if possible, else
 // the nearest point towards either end that is free.
-std::optional<juce::Point<float>> grabPointOnTapeSpan (const LoopwrightAudioProcessorEditor& editor, int span)
+std::optional<juce::Point<float>> grabPointOnTapeSpan (const Deck& tapeDeck, int span)
 {
-    const auto deck = editor.getDeckState();
+    const auto deck = tapeDeck.getDeckState();
 
     for (int step = 0; step <= 8; ++step)
     {
@@ -34,18 +34,18 @@ std::optional<juce::Point<float>> grabPointOnTapeSpan (const LoopwrightAudioProc
 }
 
 // Holds the idler or a tape span with the pointer, as the options ask.
-juce::Result pressDeck (const SnapshotOptions& options, const LoopwrightAudioProcessorEditor& editor, EditorMouse& mouse)
+juce::Result pressDeck (const SnapshotOptions& options, const Deck& deck, EditorMouse& mouse)
 {
     if (options.holdIdler)
     {
-        mouse.press (editor.getLoopIdlerCentre());
+        mouse.press (deck.getLoopIdlerCentre());
         return juce::Result::ok();
     }
 
     if (options.pluckSpan == 0)
         return juce::Result::ok();
 
-    const auto point = grabPointOnTapeSpan (editor, options.pluckSpan);
+    const auto point = grabPointOnTapeSpan (deck, options.pluckSpan);
 
     if (! point.has_value())
         return juce::Result::fail ("tape span " + juce::String (options.pluckSpan)
@@ -69,10 +69,14 @@ juce::Result render (const SnapshotOptions& options, juce::Image& picture)
     processor.inputLevel.store (options.inputLevel);
     processor.outputLevel.store (options.outputLevel);
 
+    // The panel at its design size whatever size the user has chosen for
+    // it: the picture's size is the scale option's alone.
     LoopwrightAudioProcessorEditor editor (processor);
-    EditorMouse mouse (editor);
+    editor.setPanelSize (100);
+    auto& deck = editor.getDeck();
+    EditorMouse mouse (deck, deck.getPosition());
 
-    if (const auto pressed = pressDeck (options, editor, mouse); pressed.failed())
+    if (const auto pressed = pressDeck (options, deck, mouse); pressed.failed())
         return pressed;
 
     // The tick is driven by hand: no message loop runs here, so the editor's

@@ -1,37 +1,20 @@
-// The two VU meters and the glowing spring-tank window. Neither keeps any
-// state: the needle shows the processor's decaying peak level of the moment,
-// and the springs follow the output level and the animation's spring phase.
+// The spring-tank window: its frame, the glowing springs and their pulses,
+// and its part of the animation tick.
 
-#include "editor/LoopwrightAudioProcessorEditor.h"
+#include "editor/SpringWindow.h"
 
+#include "editor/DeckAnimation.h"
 #include "editor/InstrumentReadings.h"
-#include "editor/RetroDrawing.h"
+#include "parameters/ParameterIds.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr int scaleTicks = 9;
-constexpr int firstRedTick = 7;   // -4.5 dB and 0 dB
 constexpr int springCount = 3;
+constexpr float frameWidth = 4.0f;
+constexpr float frameCorner = 7.0f;
 constexpr float tailDotSizes[] = { 0.2f, 0.4f, 0.6f, 0.8f, 1.0f };
-
-juce::Point<float> polar (juce::Point<float> c, float r, float theta)
-{
-    return { c.x + r * std::cos (theta), c.y + r * std::sin (theta) };
-}
-
-void drawScaleTicks (juce::Graphics& g, juce::Point<float> pivot, float radius)
-{
-    for (int i = 0; i < scaleTicks; ++i)
-    {
-        const float theta = -2.35f + 1.56f * (float) i / (float) (scaleTicks - 1);
-        const bool major = i % 2 == 0;
-        g.setColour (juce::Colour (i >= firstRedTick ? 0xffa83425 : 0xff493b2c));
-        g.drawLine ({ polar (pivot, radius - (major ? 6.0f : 4.0f), theta), polar (pivot, radius, theta) },
-                    major ? 1.4f : 0.8f);
-    }
-}
 
 // The window's background glow: a radial gradient from its centre out to its
 // corners.
@@ -111,53 +94,37 @@ void drawPulses (juce::Graphics& g, const SpringWave& wave, int spring, float sp
         g.fillEllipse (juce::Rectangle<float> (4.5f, 2.2f).withCentre (wave.pointAlong (u)));
     }
 }
+bool isOn (float rawBoolValue)
+{
+    return rawBoolValue >= 0.5f;
+}
 } // namespace
 
-void LoopwrightAudioProcessorEditor::drawVuMeter (juce::Graphics& g, juce::Rectangle<float> b, float level,
-                                                  const juce::String& label) const
+SpringWindow::SpringWindow (LoopwrightAudioProcessor& processor, juce::Rectangle<float> windowBounds)
+    : audioProcessor (processor), window (windowBounds)
 {
-    g.setColour (juce::Colour (0xff070b0e));
-    g.fillEllipse (b.expanded (3.0f));
-    g.setGradientFill ({ juce::Colour (0xffe0e3df), b.getTopLeft(), juce::Colour (0xff58686f), b.getBottomRight(), false });
-    g.fillEllipse (b);
+    // The frame, and a pixel beyond where its corners are smoothed.
+    setBounds (window.expanded (frameWidth + 1.0f).getSmallestIntegerContainer());
 
-    const auto face = b.reduced (5.0f);
-    g.setGradientFill ({ juce::Colour (0xfffff3cc), face.getTopLeft(), juce::Colour (0xffc9b98d), face.getBottomRight(),
-                         false });
-    g.fillEllipse (face);
-    g.setColour (juce::Colour (0xff4b3d2c));
-    g.drawEllipse (face, 1.2f);
-
-    const juce::Point<float> pivot (face.getCentreX(), face.getBottom() - 11.0f);
-    const float radius = 0.39f * face.getWidth();
-    drawScaleTicks (g, pivot, radius);
-
-    const auto f = face.toNearestInt();
-    g.setColour (juce::Colour (0xff46382a));
-    g.setFont (juce::Font (8.0f, juce::Font::bold));
-    g.drawText ("VU", juce::Rectangle<int> (f.getX(), f.getY() + 9, f.getWidth(), juce::jmax (0, f.getHeight() - 38)),
-                juce::Justification::centred, true);
-    // The label sits on the face between the scale and the pivot cap, clear
-    // of the cap (a band centred 37 px below the face's top; the cap's top
-    // lies 43.5 px below it).
-    g.drawText (label, juce::Rectangle<int> (f.getX(), f.getY() + 30, f.getWidth(), juce::jmax (0, juce::jmin (14, f.getHeight() - 30))),
-                juce::Justification::centred, true);
-
-    // The needle swings over the printed face, its legends included.
-    g.setColour (juce::Colour (0xff8d241c));
-    g.drawLine ({ pivot, polar (pivot, radius - 2.0f, InstrumentReadings::needleAngle (level)) }, 1.8f);
-    g.setColour (juce::Colour (0xff3a2c21));
-    g.fillEllipse (RetroDrawing::disc (pivot, 7.0f));
+    // A panel opened on a tank that is off cannot know its tail: it starts dark.
+    springLight = isOn (rawParameterValue (ParameterIds::reverbEnabled)) ? 1.0f : 0.0f;
+    paintedLook = lookNow();
 }
 
-void LoopwrightAudioProcessorEditor::drawSpringWindow (juce::Graphics& g) const
+void SpringWindow::paintStaticLayer (juce::Graphics& g) const
 {
-    const auto s = springWindowBounds;
+    g.setColour (juce::Colour (0xff05080a));
+    g.fillRoundedRectangle (window.expanded (frameWidth), frameCorner);
+}
+
+void SpringWindow::paint (juce::Graphics& g)
+{
+    usePanelCoordinates (g);
+    paintedLook = lookNow();
+
+    const auto s = window;
     const auto glow = InstrumentReadings::springGlow (audioProcessor.outputLevel.load (std::memory_order_relaxed),
                                                       springPhase, springShimmer, springLight);
-
-    g.setColour (juce::Colour (0xff05080a));
-    g.fillRoundedRectangle (s.expanded (4.0f), 7.0f);
 
     const auto centre = juce::Colour (0xff102822).interpolatedWith (juce::Colour (0xff1d4435), glow.backgroundGlow());
     g.setGradientFill (windowGlow (s, centre, juce::Colour (0xff020706)));
@@ -172,7 +139,7 @@ void LoopwrightAudioProcessorEditor::drawSpringWindow (juce::Graphics& g) const
     for (int j = 0; j < springCount; ++j)
     {
         const SpringWave wave { s.getY() + 13.0f + 11.0f * (float) j, glow.amplitude,
-                                leftReelAngle * glow.drive + 0.8f * (float) j, s.getX() + 17.0f, s.getRight() - 17.0f };
+                                reelAngle * glow.drive + 0.8f * (float) j, s.getX() + 17.0f, s.getRight() - 17.0f };
 
         strokeSpring (g, wave.path(), glow);
         drawPulses (g, wave, j, springPhase, springShimmer, glow);
@@ -184,4 +151,52 @@ void LoopwrightAudioProcessorEditor::drawSpringWindow (juce::Graphics& g) const
 
     g.setGradientFill (windowGlow (s, juce::Colour (0x00000000), juce::Colour (0x75000000)));
     g.drawRoundedRectangle (s.reduced (2.0f), 4.0f, 4.0f);
+}
+
+void SpringWindow::advance (float leftReelAngle)
+{
+    springShimmer = 1.0f - 0.8f * rawParameterValue (ParameterIds::reverbDamping);
+
+    const bool longRange = isOn (rawParameterValue (ParameterIds::reverbRange));
+    const float size = rawParameterValue (ParameterIds::reverbSize);
+    const float step = DeckAnimation::springPhaseStep (size, longRange,
+                                                       audioProcessor.outputLevel.load (std::memory_order_relaxed));
+    springPhase = DeckAnimation::wrapForward (springPhase + step, 1.0f);
+    springLight = DeckAnimation::springLightStep (springLight, isOn (rawParameterValue (ParameterIds::reverbEnabled)),
+                                                  size, longRange);
+    reelAngle = leftReelAngle;
+
+    if (! (lookNow() == paintedLook))
+        repaint();
+}
+
+SpringWindow::Look SpringWindow::lookNow() const
+{
+    const auto glow = InstrumentReadings::springGlow (audioProcessor.outputLevel.load (std::memory_order_relaxed),
+                                                      springPhase, springShimmer, springLight);
+    const bool lit = glow.light > 0.0f;
+
+    return { glow.level, glow.light, lit ? springPhase : 0.0f, lit ? springShimmer : 0.0f, reelAngle * glow.drive };
+}
+
+bool SpringWindow::Look::operator== (const Look& other) const noexcept
+{
+    return level == other.level && light == other.light && phase == other.phase && shimmer == other.shimmer
+           && waveShift == other.waveShift;
+}
+
+float SpringWindow::rawParameterValue (const char* parameterID) const
+{
+    return audioProcessor.parameters.getRawParameterValue (parameterID)->load();
+}
+
+bool SpringWindow::hitTest (int x, int y)
+{
+    return window.contains (toPanel ({ (float) x, (float) y }));
+}
+
+juce::String SpringWindow::getTooltip()
+{
+    return helpTextShown ? juce::String ("Spring tank window: the green springs react to the signal feeding the reverb.")
+                         : juce::String();
 }

@@ -1,0 +1,164 @@
+// The tape deck as drawn: its reel tracks and head rail, which never move,
+// and the heads, the idler on its arm, the tape and the reels, placed by the
+// deck geometry of the moment.
+
+#include "editor/DeckDrawing.h"
+
+#include "editor/ClippedDrawing.h"
+#include "editor/PanelDrawing.h"
+#include "editor/RetroDrawing.h"
+
+#include <cmath>
+#include <utility>
+
+namespace DeckDrawing
+{
+namespace
+{
+constexpr float upperTapeShadowDrop = 1.5f;
+constexpr float lowerTapeShadowDrop = 1.7f;
+
+// The two slots the heads ride in, left and right of the deck's centre.
+juce::Rectangle<float> headRailBounds (juce::Rectangle<float> deck)
+{
+    return { deck.getCentreX() - 174.0f, deck.getBottom() - 37.0f, 348.0f, 10.0f };
+}
+
+void drawHeadRail (juce::Graphics& g, juce::Rectangle<float> deck)
+{
+    const auto rail = headRailBounds (deck);
+    PanelDrawing::drawHeadRailSlot (g, rail.withWidth (172.0f));
+    PanelDrawing::drawHeadRailSlot (g, rail.withTrimmedLeft (176.0f));
+}
+
+// Point at angle theta and distance r from c, (cos, sin) in screen coordinates.
+juce::Point<float> polar (juce::Point<float> c, float r, float theta)
+{
+    return { c.x + r * std::cos (theta), c.y + r * std::sin (theta) };
+}
+
+// One of a reel's three windows, a rounded wedge around angle theta.
+juce::Path reelWindow (juce::Point<float> c, float r, float theta)
+{
+    juce::Path window;
+    window.startNewSubPath (polar (c, 0.28f * r, theta - 0.22f));
+    window.lineTo (polar (c, 0.75f * r, theta - 0.31f));
+    window.quadraticTo (polar (c, 0.82f * r, theta), polar (c, 0.75f * r, theta + 0.31f));
+    window.lineTo (polar (c, 0.28f * r, theta + 0.22f));
+    window.quadraticTo (polar (c, 0.22f * r, theta), polar (c, 0.28f * r, theta - 0.22f));
+    window.closeSubPath();
+    return window;
+}
+
+void drawCircle (juce::Graphics& g, juce::Point<float> c, float radius, float thickness, juce::Colour colour)
+{
+    g.setColour (colour);
+    g.drawEllipse (RetroDrawing::disc (c, 2.0f * radius), thickness);
+}
+} // namespace
+
+void paintTracksAndRail (juce::Graphics& g, juce::Rectangle<float> deck)
+{
+    using ClippedDrawing::within;
+
+    // The reel tracks stay at the reels' resting places whatever the offsets.
+    const float reelY = deck.getY() + 63.0f;
+
+    for (const auto centre : { juce::Point<float> (deck.getX() + 96.0f, reelY),
+                               juce::Point<float> (deck.getRight() - 96.0f, reelY) })
+        within (g, PanelDrawing::reelTrackBounds (centre).expanded (6.0f), [&] { PanelDrawing::drawReelTrack (g, centre); });
+
+    within (g, headRailBounds (deck).expanded (5.0f), [&] { drawHeadRail (g, deck); });
+}
+
+void paintMovingParts (juce::Graphics& g, const DeckGeometry::DeckState& deck, const ReelAngles& angles)
+{
+    using ClippedDrawing::within;
+
+    const auto idler = DeckGeometry::loopIdlerCentre (deck);
+    // Plain variables rather than structured bindings: lambdas below capture
+    // them, which C++17 allows only for variables (clang holds to that).
+    const auto heads = DeckGeometry::tapeHeadBounds (deck);
+    const auto recordHead = heads.first;
+    const auto playbackHead = heads.second;
+
+    within (g, recordHead.expanded (4.0f), [&] { drawTapeHead (g, recordHead, false); });
+    within (g, playbackHead.expanded (4.0f), [&] { drawTapeHead (g, playbackHead, true); });
+
+    const auto pivot = DeckGeometry::idlerPivot (deck.deck);
+    within (g, juce::Rectangle<float> (pivot, idler).expanded (14.0f), [&] { PanelDrawing::drawIdlerArm (g, pivot, idler); });
+
+    for (const auto& span : { std::pair (DeckGeometry::upperTapePath (deck), upperTapeShadowDrop),
+                              std::pair (DeckGeometry::lowerTapePath (deck), lowerTapeShadowDrop) })
+        within (g, span.first.getBounds().expanded (7.0f), [&] { PanelDrawing::strokeTape (g, span.first, span.second); });
+
+    // The idler wheel and the reels cover the tape's ends. The reels come
+    // last: pushed together they stand in front of the wheel between them.
+    const auto drawReel = [&] (juce::Point<float> centre, float radius, float angle)
+    {
+        within (g, RetroDrawing::disc (centre, 2.0f * radius + 12.0f), [&] { drawTapeReel (g, centre, radius, angle); });
+    };
+
+    drawReel (idler, DeckGeometry::idlerRadius, angles.idler);
+    drawReel (DeckGeometry::leftReelCentre (deck), DeckGeometry::reelRadius, angles.leftReel);
+    drawReel (DeckGeometry::rightReelCentre (deck), DeckGeometry::reelRadius, angles.rightReel);
+}
+
+void drawTapeHead (juce::Graphics& g, juce::Rectangle<float> r, bool isPlaybackHead)
+{
+    g.setColour (juce::Colour (0xff071018));
+    g.fillRoundedRectangle (r.expanded (2.4f), 4.8f);
+    g.setColour (juce::Colour (0xff87959a));
+    g.fillRoundedRectangle (r, 3.6f);
+
+    const auto face = r.reduced (5.4f, 4.8f);
+    g.setGradientFill ({ juce::Colour (0xffe1e3df), face.getTopLeft(), juce::Colour (0xff61717a), face.getBottomRight(),
+                         false });
+    g.fillRoundedRectangle (face, 2.4f);
+
+    const float gapHeight = juce::jmax (2.0f, face.getHeight() - 4.8f);
+    g.setColour (juce::Colour (0xff182b37));
+    g.fillRect (juce::Rectangle<float> (1.8f, gapHeight).withCentre (face.getCentre()));
+
+    // Copper lamp on the record head, teal on the playback head.
+    g.setColour (juce::Colour (isPlaybackHead ? 0xff5ea699 : 0xffae693f));
+    g.fillEllipse (RetroDrawing::disc ({ r.getCentreX(), r.getBottom() - 4.2f }, 2.0f));
+}
+
+void drawTapeReel (juce::Graphics& g, juce::Point<float> c, float r, float angle)
+{
+    g.setColour (juce::Colour (0xff05090c));
+    g.fillEllipse (RetroDrawing::disc (c, 2.0f * (r + 4.0f)));
+
+    const auto flange = RetroDrawing::disc (c, 2.0f * r);
+    juce::ColourGradient flangeFill (juce::Colour (0xfff0f1ee), flange.getTopLeft(), juce::Colour (0xff7d898e),
+                                     flange.getBottomRight(), false);
+    flangeFill.addColour (0.48, juce::Colour (0xffc8cdcc));
+    g.setGradientFill (flangeFill);
+    g.fillEllipse (flange);
+
+    drawCircle (g, c, r - 2.0f, 1.2f, juce::Colour (0xb2f5f5f1));
+    drawCircle (g, c, r, 2.0f, juce::Colour (0xff53636a));
+    drawCircle (g, c, r - 9.0f, 1.0f, juce::Colour (0x4766747a));
+
+    // The windows are the only thing that shows the reel turning.
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto window = reelWindow (c, r, angle + juce::MathConstants<float>::twoPi * (float) i / 3.0f);
+        g.setColour (juce::Colour (0xff162833));
+        g.fillPath (window);
+        g.setColour (juce::Colour (0xb8f0f1ed));
+        g.strokePath (window, juce::PathStrokeType (1.4f));
+    }
+
+    const float s = r / DeckGeometry::reelRadius;
+    g.setColour (juce::Colour (0xff516169));
+    g.fillEllipse (RetroDrawing::disc (c, 18.0f * s));
+    g.setColour (juce::Colour (0xffe7e9e5));
+    g.fillEllipse (RetroDrawing::disc (c, 14.0f * s));
+    g.setColour (juce::Colour (0xffb17a3e));
+    g.drawEllipse (RetroDrawing::disc (c, 10.0f * s), juce::jmax (1.4f * s, 0.7f));
+    g.setColour (juce::Colour (0xff263c4a));
+    g.fillEllipse (RetroDrawing::disc (c, 5.5f * s));
+}
+} // namespace DeckDrawing

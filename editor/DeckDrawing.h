@@ -1,0 +1,33 @@
+#pragma once
+
+#include "editor/DeckGeometry.h"
+
+// Drawing the tape deck, as plain functions of where its parts are
+// (DeckGeometry.h): nothing here keeps any state.
+namespace DeckDrawing
+{
+    // The two reel tracks at the reels' resting places and the head rail's
+    // two slots: the deck's parts that never move.
+    void paintTracksAndRail (juce::Graphics&, juce::Rectangle<float> deck);
+
+    // How far each wheel has turned, radians.
+    struct ReelAngles
+    {
+        float leftReel = 0.0f;
+        float rightReel = 0.0f;
+        float idler = 0.0f;
+    };
+
+    // The heads, the idler on its sprung arm, the two tape paths, the idler
+    // wheel and the reels, in that order.
+    void paintMovingParts (juce::Graphics&, const DeckGeometry::DeckState&, const ReelAngles&);
+
+    // One tape head; the record head has a copper lamp, the playback head a
+    // teal one.
+    void drawTapeHead (juce::Graphics&, juce::Rectangle<float> bounds, bool isPlaybackHead);
+
+    // One tape reel turned by `angle` (radians): a dark rim 4 px outside
+    // `radius`, the flange, three windows and the hub. The idler wheel is a
+    // reel of radius 18, and the application's icon is drawn with it too.
+    void drawTapeReel (juce::Graphics&, juce::Point<float> centre, float radius, float angle);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "editor/PanelPart.h"
+#include "plugin/LoopwrightAudioProcessor.h"
+
+// The spring-tank window at the top of the tank section: three glowing
+// springs whose waves swell with the output level and run with the reels,
+// carrying travelling light pulses; the window glows brighter with signal,
+// high DAMPING dims the pulses, and with TANK POWER off its light dies away
+// with the tank's tail and the springs rest dark.
+//
+// The dark frame never changes and goes into the panel's cached face;
+// everything inside it is drawn from the state of the moment. The tick
+// repaints the window only when what it shows has changed (a dark, silent
+// window never).
+class SpringWindow : public PanelPart,
+                     public juce::TooltipClient
+{
+public:
+    // `window`: the window's rectangle on the panel, inside its frame.
+    SpringWindow (LoopwrightAudioProcessor&, juce::Rectangle<float> window);
+
+    void paintStaticLayer (juce::Graphics&) const override;
+    void paint (juce::Graphics&) override;
+
+    // The window's part of the 30 Hz tick: the pulse phase, the shimmer and
+    // the tank's light move on; the waves run with the left reel's angle.
+    void advance (float leftReelAngle);
+
+    float getSpringPhase() const noexcept { return springPhase; }     // cycles, 0 to 1
+    float getSpringShimmer() const noexcept { return springShimmer; } // 1 - 0.8 damping
+    float getSpringLight() const noexcept { return springLight; }     // 0 dark to 1 lit
+
+    // Its help text answers inside the window only, while shown.
+    bool hitTest (int x, int y) override;
+    juce::String getTooltip() override;
+    void showHelpText (bool shown) { helpTextShown = shown; }
+
+    juce::Rectangle<float> getWindowBounds() const noexcept { return window; }
+
+private:
+    // Everything the window's picture is made from, with what cannot show
+    // left out (a dark window shows no pulse, a silent one no running wave).
+    struct Look
+    {
+        float level, light, phase, shimmer, waveShift;
+        bool operator== (const Look& other) const noexcept;
+    };
+
+    Look lookNow() const;
+    float rawParameterValue (const char* parameterID) const;
+
+    LoopwrightAudioProcessor& audioProcessor;
+    const juce::Rectangle<float> window;
+    float springPhase = 0.0f;
+    float springShimmer = 0.6f;
+    float springLight = 1.0f;   // the tank's light: 1 while on, dying away with its tail once off
+    float reelAngle = 0.0f;     // the left reel's angle, which the waves run with
+    bool helpTextShown = true;
+    Look paintedLook {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpringWindow)
+};
