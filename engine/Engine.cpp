@@ -59,7 +59,7 @@ void Engine::prepare (double sampleRate, int maxBlock, int channels, const Engin
     loop = {};
     oversampledSaturators.reset();
 
-    const double startDelay = 7.5 * start.delay / start.tapeSpeed * sampleRate
+    const double startDelay = 7.5 * start.tapeDelay() / start.tapeSpeed * sampleRate
                             - TapeStage::readAhead (start.oversampledSaturators());
     loop.playhead.delay.reset (sampleRate, TapeStage::rampSeconds);
     loop.playhead.delay.setCurrentAndTargetValue (startDelay);

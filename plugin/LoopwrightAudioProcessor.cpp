@@ -33,6 +33,7 @@ LoopwrightAudioProcessor::LoopwrightAudioProcessor()
     reverbMixParam = parameters.getRawParameterValue (id::reverbMix);
     reverbEnabledParam = parameters.getRawParameterValue (id::reverbEnabled);
     reverbLevelParam = parameters.getRawParameterValue (id::reverbLevel);
+    delaySyncParam = parameters.getRawParameterValue (id::delaySync);
     driveQualityParam = parameters.getRawParameterValue (id::driveQuality);
 }
 
@@ -117,6 +118,7 @@ EngineParameters LoopwrightAudioProcessor::readEngineParameters() const noexcept
     p.reverbMix = finiteValue (reverbMixParam, defaults::reverbMix);
     p.reverbEnabled = isSwitchOn (finiteValue (reverbEnabledParam, switchDefault (defaults::reverbEnabled)));
     p.reverbLevel = finiteValue (reverbLevelParam, defaults::reverbLevel);
+    p.delaySync = choiceIndex (finiteValue (delaySyncParam, (float) defaults::delaySync));
     p.driveQuality = choiceIndex (finiteValue (driveQualityParam, (float) defaults::driveQuality));
     return p;
 }

@@ -123,6 +123,7 @@ private:
     std::atomic<float>* reverbMixParam = nullptr;
     std::atomic<float>* reverbEnabledParam = nullptr;
     std::atomic<float>* reverbLevelParam = nullptr;
+    std::atomic<float>* delaySyncParam = nullptr;
     std::atomic<float>* driveQualityParam = nullptr;
 
     // The tape loop and the spring tank with all their buffers and states.
