@@ -45,10 +45,9 @@ inline double noteSeconds (int choiceIndex, double beatsPerMinute) noexcept
     return isNoteValue (choiceIndex) ? choices[choiceIndex].beats * 60.0 / beatsPerMinute : 0.0;
 }
 
-// A tempo a host reported, when it can be used: finite and above 0. Hosts
-// may report nothing, 0 or garbage while stopped; then the last good one
-// stays.
-inline bool isUsableHostTempo (double beatsPerMinute) noexcept
+// A tempo that can be used: finite and above 0. Hosts may report 0 or
+// garbage while stopped; then the last good one stays.
+inline bool isUsableTempo (double beatsPerMinute) noexcept
 {
     return std::isfinite (beatsPerMinute) && beatsPerMinute > 0.0;
 }

@@ -120,6 +120,7 @@ EngineParameters LoopwrightAudioProcessor::readEngineParameters() const noexcept
     p.reverbLevel = finiteValue (reverbLevelParam, defaults::reverbLevel);
     p.delaySync = choiceIndex (finiteValue (delaySyncParam, (float) defaults::delaySync));
     p.driveQuality = choiceIndex (finiteValue (driveQualityParam, (float) defaults::driveQuality));
+    p.tempo = getTempo();
     return p;
 }
 
@@ -139,7 +140,25 @@ void LoopwrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, j
     if (! engine.isPrepared() || buffer.getNumChannels() == 0)
         return;
 
+    followHostTempo();
     updateMeters (buffer.getNumSamples(), engine.process (buffer, readEngineParameters(), readLiveDeckValues()));
+}
+
+void LoopwrightAudioProcessor::setTempo (double beatsPerMinute) noexcept
+{
+    if (TapeSync::isUsableTempo (beatsPerMinute))
+        tempo.store (beatsPerMinute, std::memory_order_relaxed);
+}
+
+// getPosition returns its answer by value: no allocation, no lock. A host
+// without a play head, or one that leaves the tempo out of a block (an LV2
+// host sends it only when it changes), keeps the last one.
+void LoopwrightAudioProcessor::followHostTempo() noexcept
+{
+    if (auto* playHead = getPlayHead())
+        if (const auto position = playHead->getPosition())
+            if (const auto bpm = position->getBpm())
+                setTempo (*bpm);
 }
 
 void LoopwrightAudioProcessor::updateMeters (int numSamples, const Engine::Peaks& blockPeaks) noexcept
