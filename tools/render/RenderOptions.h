@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parameters/TapeSync.h"
 #include "tools/common/SharedToolOptions.h"
 
 // Everything the renderer's command line says.
@@ -10,6 +11,7 @@ struct RenderOptions
     juce::String outputPath;
     int blockSize = 512;            // frames per processBlock call
     double tailSeconds = 0.0;       // silence appended after the input
+    double tempo = TapeSync::defaultTempo;   // BPM, for the note values of delaySync
     int bitsPerSample = 32;         // 32 is float, 16 and 24 are integer PCM
     bool quiet = false;
     bool helpRequested = false;
