@@ -1,5 +1,6 @@
 #include "app/OmbrevaneWindow.h"
 
+#include "app/files/TempoSetting.h"
 #include "plugin/LoopwrightAudioProcessor.h"
 
 namespace
@@ -9,7 +10,14 @@ enum OptionsMenuItem
     audioSettingsItem = 1,
     saveStateItem,
     loadStateItem,
-    resetItem
+    resetItem,
+    tempoItem
+};
+
+enum TempoDialogResult
+{
+    tempoDialogCancel = 0,
+    tempoDialogSet
 };
 
 // No preferred channel configurations: the processor's own stereo buses
@@ -26,8 +34,18 @@ OmbrevaneWindow::OmbrevaneWindow (const juce::String& title, juce::PropertySet* 
                                     juce::String(),
                                     nullptr,
                                     juce::Array<juce::StandalonePluginHolder::PluginInOuts>(),
-                                    autoOpenMidiDevices)
+                                    autoOpenMidiDevices),
+      appSettings (settings)
 {
+    // The tempo of the last session; 120 BPM on a first start.
+    if (appSettings != nullptr && processor() != nullptr)
+        if (const auto tempo = TempoSetting::parse (appSettings->getValue (TempoSetting::key)))
+            processor()->setTempo (*tempo);
+}
+
+LoopwrightAudioProcessor* OmbrevaneWindow::processor() const
+{
+    return dynamic_cast<LoopwrightAudioProcessor*> (getAudioProcessor());
 }
 
 void OmbrevaneWindow::buttonClicked (juce::Button*)
@@ -40,6 +58,8 @@ void OmbrevaneWindow::buttonClicked (juce::Button*)
     menu.addItem (loadStateItem, TRANS ("Load a saved state..."));
     menu.addSeparator();
     menu.addItem (resetItem, TRANS ("Reset to default state"));
+    menu.addSeparator();
+    menu.addItem (tempoItem, TRANS ("Tempo..."));
 
     menu.showMenuAsync (juce::PopupMenu::Options(), [window = juce::Component::SafePointer<OmbrevaneWindow> (this)] (int result) {
         if (window != nullptr)
@@ -51,6 +71,8 @@ void OmbrevaneWindow::handleOptionsMenuResult (int result)
 {
     if (result == loadStateItem)
         askUserToLoadState();
+    else if (result == tempoItem)
+        showTempoDialog();
     else if (result != 0)
         handleMenuResult (result);
 }
@@ -73,19 +95,92 @@ void OmbrevaneWindow::askUserToLoadState()
 
 void OmbrevaneWindow::useStateFile (const juce::File& file, const SavedStateFile::Reading& reading)
 {
-    auto* processor = dynamic_cast<LoopwrightAudioProcessor*> (getAudioProcessor());
+    auto* effect = processor();
 
-    if (processor == nullptr)
+    if (effect == nullptr)
         return;
 
     if (reading.kind == SavedStateFile::Kind::savedState)
     {
-        processor->setStateInformation (reading.blob.getData(), (int) reading.blob.getSize());
+        effect->setStateInformation (reading.blob.getData(), (int) reading.blob.getSize());
         return;
     }
 
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
                                             SavedStateFile::problemTitle(),
-                                            SavedStateFile::problemText (reading.kind, file, processor->getPresetDirectory()),
+                                            SavedStateFile::problemText (reading.kind, file, effect->getPresetDirectory()),
                                             {}, this);
+}
+
+void OmbrevaneWindow::showTempoDialog()
+{
+    if (processor() == nullptr)
+        return;
+
+    auto* dialog = new juce::AlertWindow (TRANS ("Tempo"),
+                                          TRANS ("The tempo that Tape Sync's note values follow, in beats per minute "
+                                                 "(20 to 999). Type it, or TAP in time."),
+                                          juce::MessageBoxIconType::NoIcon, this);
+    dialog->addTextEditor ("bpm", TempoSetting::format (processor()->getTempo()), "BPM", false);
+
+    tapTempo = {};
+    tapButton = std::make_unique<juce::TextButton> (TRANS ("TAP"));
+    tapButton->setName ({});                    // no caption above it: the button says what it is
+    tapButton->setSize (120, 32);
+    tapButton->setWantsKeyboardFocus (false);   // the typing stays in the field
+    dialog->addCustomComponent (tapButton.get());
+
+    dialog->addButton (TRANS ("SET"), tempoDialogSet, juce::KeyPress (juce::KeyPress::returnKey));
+    dialog->addButton (TRANS ("CANCEL"), tempoDialogCancel, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    juce::Component::SafePointer<OmbrevaneWindow> window (this);
+    juce::Component::SafePointer<juce::AlertWindow> tempoDialog (dialog);
+
+    tapButton->onClick = [this, tempoDialog]
+    {
+        if (tempoDialog == nullptr)
+            return;
+
+        if (const auto tapped = tapTempo.tap (juce::Time::getMillisecondCounterHiRes()))
+            if (auto* field = tempoDialog->getTextEditor ("bpm"))
+                field->setText (TempoSetting::format (*tapped));
+    };
+
+    dialog->enterModalState (true, juce::ModalCallbackFunction::create ([window, tempoDialog] (int result)
+    {
+        if (result != tempoDialogSet || window == nullptr || tempoDialog == nullptr)
+            return;
+
+        window->useTypedTempo (tempoDialog->getTextEditorContents ("bpm"));
+    }), true);
+
+    // The window gives the keyboard to its first button; the field takes it
+    // instead, with the tempo selected, so typing replaces it and Return
+    // sets the typed tempo.
+    if (auto* field = dialog->getTextEditor ("bpm"))
+    {
+        field->setInputRestrictions (16, "0123456789.");
+        field->grabKeyboardFocus();
+        field->selectAll();
+    }
+}
+
+void OmbrevaneWindow::useTypedTempo (const juce::String& typed)
+{
+    const auto tempo = TempoSetting::parse (typed);
+
+    if (! tempo.has_value())
+    {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, TRANS ("Tempo not changed"),
+                                                "\"" + typed + "\" " + TRANS ("is not a tempo: type a number of beats per "
+                                                                                "minute from 20 to 999."),
+                                                {}, this);
+        return;
+    }
+
+    if (auto* effect = processor())
+        effect->setTempo (*tempo);
+
+    if (appSettings != nullptr)
+        appSettings->setValue (TempoSetting::key, TempoSetting::format (*tempo));
 }

@@ -6,14 +6,19 @@
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 #include "app/files/StateFileLoader.h"
+#include "app/files/TapTempo.h"
 
 #include <memory>
+
+class LoopwrightAudioProcessor;
 
 // The application's window: JUCE's standalone plug-in window around one
 // processor, with its "Options" menu, except that "Load a saved state..."
 // reads the chosen file under the same rules as every other file the
 // program reads (app/files/SavedStateFile), away from the message thread,
-// and says why a file that is not a saved state was not loaded.
+// and says why a file that is not a saved state was not loaded; and
+// "Tempo...", the tempo that Tape Sync's note values follow here, where no
+// host gives one (kept in the settings under TempoSetting::key).
 class OmbrevaneWindow : public juce::StandaloneFilterWindow
 {
 public:
@@ -25,8 +30,16 @@ private:
     void handleOptionsMenuResult (int result);
 
     void askUserToLoadState();
+
+    void showTempoDialog();
+    void useTypedTempo (const juce::String& typed);
+    LoopwrightAudioProcessor* processor() const;
+
     void useStateFile (const juce::File& file, const SavedStateFile::Reading& reading);
 
+    juce::PropertySet* const appSettings;
     std::unique_ptr<juce::FileChooser> loadStateChooser;
+    TapTempo tapTempo;
+    std::unique_ptr<juce::TextButton> tapButton;   // inside the tempo dialog while it is open
     StateFileLoader stateFileLoader;
 };

@@ -86,7 +86,7 @@ void Engine::startFromSilence (const EngineParameters& start) noexcept
     loop = {};
     oversampledSaturators.reset();
 
-    const double startDelay = 7.5 * start.delay / start.tapeSpeed * currentSampleRate
+    const double startDelay = 7.5 * start.tapeDelay() / start.tapeSpeed * currentSampleRate
                             - TapeStage::readAhead (start.oversampledSaturators());
     loop.playhead.delay.reset (currentSampleRate, TapeStage::rampSeconds);
     loop.playhead.delay.setCurrentAndTargetValue (startDelay);

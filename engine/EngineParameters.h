@@ -1,13 +1,14 @@
 #pragma once
 
 #include "parameters/ParameterDefaults.h"
+#include "parameters/TapeSync.h"
 
 #include <cmath>
 
-// One block's snapshot of the 22 parameters the audio engine reads, in their
-// own units. It is filled once at the start of each block, so no parameter
-// changes inside a block. A default-constructed one holds every parameter's
-// default.
+// One block's snapshot of the parameters the audio engine reads, in their
+// own units, and of the tempo. It is filled once at the start of each block,
+// so nothing changes inside a block. A default-constructed one holds every
+// parameter's default and 120 BPM.
 struct EngineParameters
 {
     float delay = ParameterDefaults::delay;
@@ -31,9 +32,26 @@ struct EngineParameters
     float reverbMix = ParameterDefaults::reverbMix;
     bool reverbEnabled = ParameterDefaults::reverbEnabled;
     float reverbLevel = ParameterDefaults::reverbLevel;
+    int delaySync = ParameterDefaults::delaySync;         // 0 Free, or a note value (TapeSync.h)
     int driveQuality = ParameterDefaults::driveQuality;   // 0 Standard, 1 HQ (OversampledSaturators.h)
 
+    // Not a parameter: the song's tempo in beats per minute, which the note
+    // values of delaySync are measured in.
+    double tempo = TapeSync::defaultTempo;
+
     bool oversampledSaturators() const noexcept { return driveQuality >= 1; }
+
+    // The delay the tape plays, in the units of `delay` (seconds at 7.5 ips).
+    // Free: `delay` itself. A note value: the delay that sounds the note at
+    // the tempo at this tape speed, so the echo lands on the note whatever
+    // the speed (the brake still slows the tape down from there).
+    float tapeDelay() const noexcept
+    {
+        if (! TapeSync::isNoteValue (delaySync))
+            return delay;
+
+        return (float) (TapeSync::noteSeconds (delaySync, tempo) * (double) (tapeSpeed / 7.5f));
+    }
 };
 
 // The two values the panel's deck gestures set while the audio runs, read

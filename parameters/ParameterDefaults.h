@@ -27,5 +27,6 @@ namespace ParameterDefaults
     inline constexpr float reverbMix      = 0.2f;
     inline constexpr bool  reverbEnabled  = true;
     inline constexpr float reverbLevel    = 0.0f;      // dB
+    inline constexpr int   delaySync      = 0;         // "Free" (TapeSync.h)
     inline constexpr int   driveQuality   = 0;         // 0 Standard, 1 HQ
 }

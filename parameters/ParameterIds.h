@@ -26,10 +26,12 @@ namespace ParameterIds
     inline constexpr const char* reverbMix      = "reverbMix";
     inline constexpr const char* reverbEnabled  = "reverbEnabled";
     inline constexpr const char* reverbLevel    = "reverbLevel";
+    inline constexpr const char* delaySync      = "delaySync";
     inline constexpr const char* driveQuality   = "driveQuality";
 
     // The version hint of the parameters the product was first released
     // with; each parameter added later carries the hint of its own release.
     inline constexpr int versionHint = 1;
+    inline constexpr int delaySyncVersionHint = 2;
     inline constexpr int driveQualityVersionHint = 2;
 }

@@ -33,6 +33,7 @@ LoopwrightAudioProcessor::LoopwrightAudioProcessor()
     reverbMixParam = parameters.getRawParameterValue (id::reverbMix);
     reverbEnabledParam = parameters.getRawParameterValue (id::reverbEnabled);
     reverbLevelParam = parameters.getRawParameterValue (id::reverbLevel);
+    delaySyncParam = parameters.getRawParameterValue (id::delaySync);
     driveQualityParam = parameters.getRawParameterValue (id::driveQuality);
 }
 
@@ -127,7 +128,9 @@ EngineParameters LoopwrightAudioProcessor::readEngineParameters() const noexcept
     p.reverbMix = finiteValue (reverbMixParam, defaults::reverbMix);
     p.reverbEnabled = isSwitchOn (finiteValue (reverbEnabledParam, switchDefault (defaults::reverbEnabled)));
     p.reverbLevel = finiteValue (reverbLevelParam, defaults::reverbLevel);
+    p.delaySync = choiceIndex (finiteValue (delaySyncParam, (float) defaults::delaySync));
     p.driveQuality = choiceIndex (finiteValue (driveQualityParam, (float) defaults::driveQuality));
+    p.tempo = getTempo();
     return p;
 }
 
@@ -157,8 +160,26 @@ void LoopwrightAudioProcessor::process (juce::AudioBuffer<float>& buffer, bool b
     if (! engine.isPrepared() || buffer.getNumChannels() == 0)
         return;
 
+    followHostTempo();
     engine.setBypassed (bypassed);
     updateMeters (buffer.getNumSamples(), engine.process (buffer, readEngineParameters(), readLiveDeckValues()));
+}
+
+void LoopwrightAudioProcessor::setTempo (double beatsPerMinute) noexcept
+{
+    if (TapeSync::isUsableTempo (beatsPerMinute))
+        tempo.store (beatsPerMinute, std::memory_order_relaxed);
+}
+
+// getPosition returns its answer by value: no allocation, no lock. A host
+// without a play head, or one that leaves the tempo out of a block (an LV2
+// host sends it only when it changes), keeps the last one.
+void LoopwrightAudioProcessor::followHostTempo() noexcept
+{
+    if (auto* playHead = getPlayHead())
+        if (const auto position = playHead->getPosition())
+            if (const auto bpm = position->getBpm())
+                setTempo (*bpm);
 }
 
 void LoopwrightAudioProcessor::updateMeters (int numSamples, const Engine::Peaks& blockPeaks) noexcept

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "engine/Engine.h"
+#include "parameters/TapeSync.h"
 #include "state/PresetLibrary.h"
 #include "state/StateStore.h"
 
@@ -99,6 +100,16 @@ public:
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
+    // The tempo the note values of Tape Sync are measured in, in beats per
+    // minute. The host's play head sets it at every block that reports a
+    // usable tempo; without one the last known tempo stays, 120 at first.
+    // setTempo gives one where there is no host (the desktop application's
+    // own tempo, the renderer's --tempo); a host's next report replaces it.
+    // Either call may come from any thread; a tempo that is not finite and
+    // above 0 is ignored.
+    void setTempo (double beatsPerMinute) noexcept;
+    double getTempo() const noexcept { return tempo.load (std::memory_order_relaxed); }
+
     // True between a successful prepareToPlay and releaseResources.
     bool isPrepared() const noexcept { return engine.isPrepared(); }
 
@@ -115,6 +126,10 @@ private:
 
     // One host block through the engine, bypassed or not.
     void process (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept;
+
+    // Takes the host's tempo when its play head reports a usable one; once
+    // per block, on the audio thread.
+    void followHostTempo() noexcept;
 
     // Once per host block, however many chunks the engine took.
     void updateMeters (int numSamples, const Engine::Peaks& blockPeaks) noexcept;
@@ -144,7 +159,11 @@ private:
     std::atomic<float>* reverbMixParam = nullptr;
     std::atomic<float>* reverbEnabledParam = nullptr;
     std::atomic<float>* reverbLevelParam = nullptr;
+    std::atomic<float>* delaySyncParam = nullptr;
     std::atomic<float>* driveQualityParam = nullptr;
+
+    std::atomic<double> tempo { TapeSync::defaultTempo };
+    static_assert (std::atomic<double>::is_always_lock_free, "the audio thread reads the tempo without a lock");
 
     // The tape loop and the spring tank with all their buffers and states.
     Engine engine;

@@ -3,6 +3,7 @@
 
 #include "parameters/ParameterDefaults.h"
 #include "parameters/ParameterIds.h"
+#include "parameters/TapeSync.h"
 
 #include <cmath>
 
@@ -57,11 +58,27 @@ std::unique_ptr<juce::RangedAudioParameter> boolParameter (const char* id, const
                                                        name, defaultValue);
 }
 
+std::unique_ptr<juce::RangedAudioParameter> choiceParameter (const char* id, int versionHint, const char* name,
+                                                             const juce::StringArray& choices, int defaultIndex)
+{
+    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, versionHint }, name, choices,
+                                                         defaultIndex);
+}
+
 std::unique_ptr<juce::RangedAudioParameter> choiceParameter (const char* id, const char* name,
                                                              const juce::StringArray& choices, int defaultIndex)
 {
-    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, ParameterIds::versionHint },
-                                                         name, choices, defaultIndex);
+    return choiceParameter (id, ParameterIds::versionHint, name, choices, defaultIndex);
+}
+
+juce::StringArray tapeSyncChoices()
+{
+    juce::StringArray texts;
+
+    for (const auto& choice : TapeSync::choices)
+        texts.add (choice.text);
+
+    return texts;
 }
 
 // A choice that is a setting rather than a performance control: hosts show
@@ -115,6 +132,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout LoopwrightAudioProcessor::cr
 
     // Parameters added after the first release: always appended, so that
     // every earlier parameter keeps its host index.
+    list.push_back (choiceParameter (id::delaySync, id::delaySyncVersionHint, "Tape Sync", tapeSyncChoices(),
+                                     defaults::delaySync));
     list.push_back (settingParameter (id::driveQuality, id::driveQualityVersionHint, "Tape Drive Quality",
                                       { "Standard", "HQ" }, defaults::driveQuality));
 

@@ -70,6 +70,7 @@ void applyTo (juce::ValueTree& state, int index)
         setParameterValue (state, row.parameterId, row.values[column]);
 
     setParameterValue (state, ParameterIds::hold, 0.0f);
+    setParameterValue (state, ParameterIds::delaySync, (float) ParameterDefaults::delaySync);       // "Free"
     setParameterValue (state, ParameterIds::driveQuality, (float) ParameterDefaults::driveQuality);   // "Standard"
 
     state.setProperty (StateKeys::presetName, juce::String (names[column]), nullptr);

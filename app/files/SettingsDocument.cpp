@@ -1,6 +1,7 @@
 #include "app/files/SettingsDocument.h"
 
 #include "app/files/StoredStateText.h"
+#include "app/files/TempoSetting.h"
 #include "state/StateBlob.h"
 #include "state/StateXmlParser.h"
 
@@ -118,6 +119,11 @@ Reading read (const void* data, size_t numBytes)
 
         reading.values.set (name, *value);
     }
+
+    // A tempo the application cannot use is left out: the tempo starts at
+    // 120 BPM as on a first start, and everything else is kept.
+    if (reading.values.containsKey (TempoSetting::key) && ! TempoSetting::parse (reading.values[TempoSetting::key]))
+        reading.values.remove (TempoSetting::key);
 
     const bool hasState = reading.values.containsKey (storedStateKey);
     reading.status = hasState && ! isRestorableState (reading.values[storedStateKey]) ? Status::stateDamaged

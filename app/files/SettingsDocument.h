@@ -42,7 +42,8 @@ struct Reading
 // Reads the bytes of a settings file. Keys and values are those the
 // framework's properties file reads from the same text; the values are
 // empty when the document is damaged, and complete when only its stored
-// state is.
+// state is. A "tempo" that is not one the application takes
+// (TempoSetting::parse) is left out, and the rest read as usual.
 Reading read (const void* data, size_t numBytes);
 
 // The text of a settings file holding `values`, exactly as the framework's

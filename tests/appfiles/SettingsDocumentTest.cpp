@@ -42,6 +42,7 @@ TEST (SettingsDocument, FilesTheApplicationWroteReadAndWriteAsTheFrameworkDoesIt
         { "paths with markup and other scripts", valuesOf ({ { "lastStateFile", juce::String::fromUTF8 ("/home/b\xc3\xa9la/<take 2> & \"more\".state") },
                                                              { "windowX", "0" } }) },
         { "keys that differ in case only", valuesOf ({ { "windowX", "1" }, { "WindowX", "2" } }) },
+        { "a tempo of its own", valuesOf ({ { "tempo", "97.5" }, { "windowX", "3" } }) },
         { "nothing at all", juce::StringPairArray (false) },
     };
 
@@ -97,6 +98,23 @@ TEST (SettingsDocument, ValuesThatLookLikeXmlAreHandedOnAsTheFrameworkWritesThem
 
     ASSERT_EQ (reading.status, Status::good);
     EXPECT_EQ (reading.values["audioSetup"], "<DEVICESETUP deviceType=\"JACK\"/>");
+}
+
+// A tempo the application cannot use is left out, and only it: the
+// application then starts at 120 BPM with every other setting kept.
+TEST (SettingsDocument, ATempoTheApplicationCannotUseIsLeftOut)
+{
+    for (const auto* bad : { "", "fast", "19.9", "1000", "-120", "1e2", "120 BPM", "nan", "inf", "0x78", "12.0.1",
+                             "00000120", "120.0000001" })
+    {
+        SCOPED_TRACE (bad);
+        const auto reading = readBytes (writtenByFramework (valuesOf ({ { "tempo", bad }, { "windowX", "3" } })));
+        EXPECT_EQ (reading.status, Status::good);
+        EXPECT_EQ (reading.values, valuesOf ({ { "windowX", "3" } }));
+    }
+
+    for (const auto* good : { "20", "999", "120", " 97.5 ", "133.25" })
+        EXPECT_EQ (readBytes (writtenByFramework (valuesOf ({ { "tempo", good } }))).values["tempo"], good) << good;
 }
 
 TEST (SettingsDocument, TooLargeTextIsNotParsed)

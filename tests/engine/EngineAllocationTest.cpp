@@ -1,6 +1,6 @@
 // The engine's process and reset never touch the heap, whatever the
-// switches (the drive quality among them), channel count and block length,
-// bypassed, fading or not.
+// switches (the drive quality and the tape sync among them), channel count
+// and block length, bypassed, fading or not.
 
 #include "EngineTestRig.h"
 #include "tests/support/AllocationGuard.h"
@@ -17,12 +17,13 @@ TEST (EngineAllocation, NoSwitchCombinationAllocatesInProcess)
 
         auto input = EngineTestRig::noise (256 * 3 + 17, 0.5f, channels);   // longer than the announced block
 
-        for (int combination = 0; combination < 2 * 3 * 2 * 2 * 2 * 2 * 2; ++combination)
+        for (int combination = 0; combination < 2 * 3 * 2 * 2 * 2 * 2 * 2 * 2; ++combination)
         {
             int bits = combination;
             const auto next = [&bits] (int choices) { const int value = bits % choices; bits /= choices; return (float) value; };
             rig.set ({ { "lfoEnabled", next (2) }, { "lfoTarget", next (3) }, { "lfoInvert", next (2) }, { "hold", next (2) },
-                       { "reverbRange", next (2) }, { "reverbEnabled", next (2) }, { "driveQuality", next (2) } });
+                       { "reverbRange", next (2) }, { "reverbEnabled", next (2) }, { "driveQuality", next (2) },
+                       { "delaySync", next (2) * 9.0f } });   // Free or "1/4"
 
             auto buffer = input;
             size_t allocations = 0;

@@ -137,6 +137,7 @@ private:
         else if (id == "reverbMix")      p.reverbMix = value;
         else if (id == "reverbEnabled")  p.reverbEnabled = isSwitchOn (value);
         else if (id == "reverbLevel")    p.reverbLevel = value;
+        else if (id == "delaySync")      p.delaySync = choiceIndex (value);
         else if (id == "driveQuality")   p.driveQuality = choiceIndex (value);
         else ADD_FAILURE() << "the engine reads no parameter " << id;
     }

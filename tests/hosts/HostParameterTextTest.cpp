@@ -19,6 +19,8 @@ const std::vector<ChoiceLabels>& switchesAndChoices()
         { "Invert Reel LFO", { "Off", "On" } },    { "Hold", { "Off", "On" } },
         { "Delay Range", { "Short", "Long" } },    { "Spring Tank Range", { "Short", "Long" } },
         { "Spring Tank Power", { "Off", "On" } },  { "Tape Drive Quality", { "Standard", "HQ" } },
+        { "Tape Sync", { "Free", "1/32", "1/16 T", "1/16", "1/16 D", "1/8 T", "1/8", "1/8 D", "1/4 T", "1/4", "1/4 D",
+                         "1/2 T", "1/2", "1/2 D", "1/1", "2/1", "4/1", "8/1" } },
     };
     return table;
 }
@@ -86,7 +88,7 @@ TEST (HostParameterTextVst3Test, DefaultsShowTheProductsTexts)
         { "Hold", "Off" },                 { "Delay Range", "Long" },        { "Spring Excitation", "65 %" },
         { "Spring Tank Range", "Long" },   { "Spring Tank Size", "45 %" },   { "Spring Damping", "50 %" },
         { "Reverb Pre-Delay", "25 ms" },   { "Spring Mix", "20 %" },         { "Spring Tank Power", "On" },
-        { "Spring Output Level", "0.0 dB" }, { "Tape Drive Quality", "Standard" },
+        { "Spring Output Level", "0.0 dB" }, { "Tape Sync", "Free" }, { "Tape Drive Quality", "Standard" },
     };
 
     for (const auto& [name, text] : defaults)

@@ -46,8 +46,9 @@ bool prepareHosted (juce::AudioPluginInstance& plugin, double sampleRate, int bl
 // bypass switch the format wrappers add.
 std::vector<juce::AudioProcessorParameter*> productParameters (juce::AudioPluginInstance& plugin);
 
-// How many there are: the 22 of the first release and "Tape Drive Quality".
-inline constexpr size_t productParameterCount = 23;
+// How many there are: the 22 of the first release, "Tape Sync" and "Tape
+// Drive Quality".
+inline constexpr size_t productParameterCount = 24;
 
 // The host's parameter with this display name; fails the test when missing.
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name);

@@ -111,6 +111,14 @@ TEST_F (Lv2InstalledDescriptionTest, SwitchesAndChoicesLabelTheirOwnValues)
     EXPECT_EQ (lv2->scalePoints (prefix + "reverbRange"), shortLong);
     EXPECT_EQ (lv2->scalePoints (prefix + "driveQuality"), (std::map<float, juce::String> { { 0.0f, "Standard" }, { 1.0f, "HQ" } }));
 
+    const auto tapeSync = lv2->scalePoints (prefix + "delaySync");
+    ASSERT_EQ (tapeSync.size(), 18u);
+    EXPECT_EQ (tapeSync.at (0.0f), "Free");
+    EXPECT_EQ (tapeSync.at (1.0f), "1/32");
+    EXPECT_EQ (tapeSync.at (9.0f), "1/4");
+    EXPECT_EQ (tapeSync.at (10.0f), "1/4 D");
+    EXPECT_EQ (tapeSync.at (17.0f), "8/1");
+
     for (const auto* id : { "lfoEnabled", "lfoInvert", "hold", "reverbEnabled" })
         EXPECT_EQ (lv2->scalePoints (prefix + id), onOff) << id;
 }

@@ -45,8 +45,9 @@ const ParameterRow expectedParameters[] = {
     { "reverbMix",      "Spring Mix",          0.0f,   1.0f,     0.2f,    1.0f },
     { "reverbEnabled",  "Spring Tank Power",   0.0f,   1.0f,     1.0f,    0.0f },
     { "reverbLevel",    "Spring Output Level", -24.0f, 6.0f,     0.0f,    1.0f },
-    // Added later, each after every parameter before it: a setting the host
-    // shows but does not automate.
+    // Added later, each after every parameter before it; the drive quality is
+    // a setting the host shows but does not automate.
+    { "delaySync",      "Tape Sync",           0.0f,   17.0f,    0.0f,    0.0f, 2, true },
     { "driveQuality",   "Tape Drive Quality",  0.0f,   1.0f,     0.0f,    0.0f, 2, false },
 };
 
@@ -117,6 +118,10 @@ TEST_F (ParameterSetTest, ChoicesAndSwitchesUseJuceText)
     EXPECT_EQ (parameter ("driveQuality").getCurrentValueAsText(), "Standard");
     EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice&> (parameter ("driveQuality")).choices,
                juce::StringArray ({ "Standard", "HQ" }));
+    EXPECT_EQ (parameter ("delaySync").getCurrentValueAsText(), "Free");
+    EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice&> (parameter ("delaySync")).choices,
+               juce::StringArray ({ "Free", "1/32", "1/16 T", "1/16", "1/16 D", "1/8 T", "1/8", "1/8 D", "1/4 T", "1/4",
+                                    "1/4 D", "1/2 T", "1/2", "1/2 D", "1/1", "2/1", "4/1", "8/1" }));
     EXPECT_EQ (parameter ("lfoEnabled").getCurrentValueAsText(), "On");
     EXPECT_EQ (parameter ("hold").getCurrentValueAsText(), "Off");
 }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 using namespace ProcessorTestUtils;
 
@@ -206,10 +207,86 @@ TEST (ProcessorShellTest, MetersHoldPeaksAndReleaseIndependentlyOfBlockSize)
     }
 }
 
+namespace
+{
+// A host's play head that reports what the test tells it to.
+class ScriptedPlayHead : public juce::AudioPlayHead
+{
+public:
+    juce::Optional<PositionInfo> getPosition() const override { return position; }
+
+    void reportTempo (std::optional<double> bpm)
+    {
+        position.emplace();
+        position->setBpm (bpm.has_value() ? juce::Optional<double> (*bpm) : juce::nullopt);
+    }
+
+    void reportNothing() { position = juce::nullopt; }
+
+private:
+    juce::Optional<PositionInfo> position;
+};
+} // namespace
+
+// The tempo of Tape Sync: 120 until anything says otherwise; the host's play
+// head wins at every block that reports a usable tempo; blocks without one,
+// and tempos that are 0 or not finite, keep the last.
+TEST (ProcessorShellTest, TheTempoFollowsTheHostsPlayHeadAndKeepsTheLastKnown)
+{
+    LoopwrightAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 64);
+    ScriptedPlayHead playHead;
+    juce::AudioBuffer<float> block (2, 64);
+    juce::MidiBuffer midi;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+
+    EXPECT_EQ (processor.getTempo(), 120.0);
+
+    for (const double bad : { 0.0, -90.0, nan, infinity })
+        processor.setTempo (bad);
+    EXPECT_EQ (processor.getTempo(), 120.0);
+
+    processor.setTempo (93.5);
+    EXPECT_EQ (processor.getTempo(), 93.5) << "the tempo of a program without a host";
+
+    struct Step { const char* host; std::optional<std::optional<double>> report; double expected; };
+    const Step steps[] = {
+        { "reports 100 BPM", std::optional<double> (100.0), 100.0 },
+        { "reports a position without a tempo", std::optional<double>(), 100.0 },
+        { "reports no position", std::nullopt, 100.0 },
+        { "reports 0 BPM", std::optional<double> (0.0), 100.0 },
+        { "reports NaN BPM", std::optional<double> (nan), 100.0 },
+        { "reports 133 BPM", std::optional<double> (133.0), 133.0 },
+    };
+
+    processor.setPlayHead (&playHead);
+
+    for (const auto& step : steps)
+    {
+        if (step.report.has_value())
+            playHead.reportTempo (*step.report);
+        else
+            playHead.reportNothing();
+
+        block.clear();
+        processor.processBlock (block, midi);
+        EXPECT_EQ (processor.getTempo(), step.expected) << "after a block whose host " << step.host;
+    }
+
+    processor.setPlayHead (nullptr);
+    processor.processBlock (block, midi);
+    EXPECT_EQ (processor.getTempo(), 133.0) << "a host that takes its play head away";
+}
+
 // Playing, bypassed (settled and fading) or not, and the host's reset.
 TEST (ProcessorShellTest, ProcessBlockNeverTouchesTheHeap)
 {
     LoopwrightAudioProcessor processor;
+    ProcessorTestUtils::setParameter (processor, "delaySync", 9.0f);   // "1/4"
+    ScriptedPlayHead playHead;
+    playHead.reportTempo (100.0);
+    processor.setPlayHead (&playHead);
     processor.prepareToPlay (48000.0, 512);
     auto audio = makeNoise (2, 512 * 8);
     juce::MidiBuffer midi;

@@ -124,21 +124,30 @@ TEST_F (StateDocumentTest, PartialParameterListResetsTheRestToDefaults)
     EXPECT_NEAR (parameterValue (processor, "delay"), 4.0f, 1e-6f);
 }
 
-// A state saved before the drive quality existed carries no value for it and
-// plays as it did then, with "Standard"; one saved with "HQ" restores it.
-TEST_F (StateDocumentTest, DriveQualityReadsAsStandardFromStatesWithoutItAndRoundTrips)
+// A state saved before a parameter was added carries no value for it and
+// plays as it did then, with the parameter's default ("Free", "Standard");
+// one saved with another value restores it.
+TEST_F (StateDocumentTest, LaterParametersReadAsTheirDefaultFromStatesWithoutThemAndRoundTrip)
 {
-    setParameter (processor, "driveQuality", 1.0f);
-    applyBlob (processor, makeBlob (patchXml ("PARAMETERS")));
-    EXPECT_EQ (parameterValue (processor, "driveQuality"), 0.0f);
+    struct LaterParameter { const char* id; float setValue; const char* storedText; };
+    const LaterParameter laterParameters[] = { { "delaySync", 9.0f, "<PARAM id=\"delaySync\" value=\"9.0\"/>" },
+                                               { "driveQuality", 1.0f, "<PARAM id=\"driveQuality\" value=\"1.0\"/>" } };
 
-    setParameter (processor, "driveQuality", 1.0f);
-    const auto saved = blobOf (processor);
-    EXPECT_TRUE (juce::String::fromUTF8 ((const char*) saved.getData() + 8).contains ("<PARAM id=\"driveQuality\" value=\"1.0\"/>"));
+    for (const auto& later : laterParameters)
+    {
+        SCOPED_TRACE (later.id);
+        setParameter (processor, later.id, later.setValue);
+        applyBlob (processor, makeBlob (patchXml ("PARAMETERS")));
+        EXPECT_EQ (parameterValue (processor, later.id), 0.0f);
 
-    LoopwrightAudioProcessor restored;
-    applyBlob (restored, saved);
-    EXPECT_EQ (parameterValue (restored, "driveQuality"), 1.0f);
+        setParameter (processor, later.id, later.setValue);
+        const auto saved = blobOf (processor);
+        EXPECT_TRUE (juce::String::fromUTF8 ((const char*) saved.getData() + 8).contains (later.storedText));
+
+        LoopwrightAudioProcessor restored;
+        applyBlob (restored, saved);
+        EXPECT_EQ (parameterValue (restored, later.id), later.setValue);
+    }
 }
 
 TEST_F (StateDocumentTest, LengthFieldLargerThanTheDataReadsWhatIsThere)

@@ -316,6 +316,7 @@ TEST_F (PresetLibraryTest, FactoryPatchesCarryTheLivePanelPropertiesButNotTheLiv
     state.setProperty (StateKeys::headCenterOffset, 12.5, nullptr);
     state.setProperty (StateKeys::leftReelOffset, 60.0, nullptr);
     ProcessorTestUtils::setParameter (processor, "delay", 90.0f);
+    ProcessorTestUtils::setParameter (processor, "delaySync", 9.0f);
     ProcessorTestUtils::setParameter (processor, "driveQuality", 1.0f);
 
     processor.ensureFactoryPresets();
@@ -326,6 +327,7 @@ TEST_F (PresetLibraryTest, FactoryPatchesCarryTheLivePanelPropertiesButNotTheLiv
     EXPECT_EQ (xml->getDoubleAttribute (StateKeys::headCenterOffset), 12.5);
     EXPECT_EQ (xml->getDoubleAttribute (StateKeys::leftReelOffset), -18.0);
     EXPECT_EQ ((float) storedValue (*xml, "delay"), 0.135f);
+    EXPECT_EQ (storedValue (*xml, "delaySync"), 0.0) << "factory patches play \"Free\"";
     EXPECT_EQ (storedValue (*xml, "driveQuality"), 0.0) << "factory patches play \"Standard\"";
 
     // Building the patches leaves the live state as it was.
@@ -413,6 +415,7 @@ TEST_F (PresetLibraryTest, LoadingTakesThePatchNameFromTheFileName)
 {
     writeText (presetFile ("Alpha"), patchXml ("PARAMETERS", "Beta", 2.5f));
     ProcessorTestUtils::setParameter (processor, "mix", 0.9f);
+    ProcessorTestUtils::setParameter (processor, "delaySync", 9.0f);
     ProcessorTestUtils::setParameter (processor, "driveQuality", 1.0f);
 
     ASSERT_TRUE (processor.loadPresetFile (presetFile ("Alpha")));
@@ -420,6 +423,7 @@ TEST_F (PresetLibraryTest, LoadingTakesThePatchNameFromTheFileName)
     EXPECT_EQ (processor.getCurrentPresetName(), "Alpha");
     EXPECT_NEAR (parameter ("delay"), 2.5f, 1.0e-5f);
     EXPECT_NEAR (parameter ("mix"), 0.5f, 1.0e-6f) << "a parameter missing from the file returns to its default";
+    EXPECT_EQ (parameter ("delaySync"), 0.0f) << "a patch from before the tape sync plays \"Free\"";
     EXPECT_EQ (parameter ("driveQuality"), 0.0f) << "a patch from before the drive quality plays \"Standard\"";
 }
 
@@ -545,6 +549,7 @@ TEST_F (PresetLibraryTest, SavedFileIsTheTreeAsIndentedXmlAndLoadsBack)
 {
     ProcessorTestUtils::setParameter (processor, "delay", 0.75f);
     ProcessorTestUtils::setParameter (processor, "lfoTarget", 2.0f);
+    ProcessorTestUtils::setParameter (processor, "delaySync", 10.0f);   // "1/4 D"
     auto& state = processor.parameters.state;
     state.setProperty (StateKeys::leftReelOffset, -31.5, nullptr);
     state.setProperty (StateKeys::headCenterOffset, 8.0, nullptr);
@@ -557,11 +562,13 @@ TEST_F (PresetLibraryTest, SavedFileIsTheTreeAsIndentedXmlAndLoadsBack)
 
     ProcessorTestUtils::setParameter (processor, "delay", 9.0f);
     ProcessorTestUtils::setParameter (processor, "lfoTarget", 0.0f);
+    ProcessorTestUtils::setParameter (processor, "delaySync", 0.0f);
     state.setProperty (StateKeys::leftReelOffset, 0.0, nullptr);
     ASSERT_TRUE (processor.loadPresetFile (presetFile ("Round Trip")));
 
     EXPECT_NEAR (parameter ("delay"), 0.75f, 1.0e-5f);
     EXPECT_EQ (parameter ("lfoTarget"), 2.0f);
+    EXPECT_EQ (parameter ("delaySync"), 10.0f);
     const auto& loaded = processor.parameters.state;
     EXPECT_EQ ((double) loaded.getProperty (StateKeys::leftReelOffset), -31.5);
     EXPECT_EQ ((double) loaded.getProperty (StateKeys::headCenterOffset), 8.0);

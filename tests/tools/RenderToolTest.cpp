@@ -122,6 +122,39 @@ TEST_F (RenderToolTest, TheOutputHoldsTheEchoAtTheSettledDelay)
     EXPECT_EQ (filesInFolder(), juce::StringArray ({ "echo.wav", "impulse.wav" }));
 }
 
+// With a note value from --set delaySync the echo lands on the note at the
+// --tempo (120 when none is given), whatever the tape speed.
+TEST_F (RenderToolTest, TapeSyncPutsTheEchoOnTheNoteAtTheTempo)
+{
+    const auto input = writeImpulse ("impulse.wav", 1, 48000.0, 12000, 0.5f);
+
+    const struct { juce::StringArray extra; double seconds; } cases[] = {
+        { { "--set", "delaySync=6" }, 0.25 },                                              // 1/8 at 120
+        { { "--set", "delaySync=9", "--tempo", "100" }, 0.6 },                             // 1/4 at 100
+        { { "--set", "delaySync=8", "--tempo=90", "--set", "tapeSpeed=3.75" }, 4.0 / 9.0 }, // 1/4 T at 90
+        { { "--set", "delaySync=0", "--tempo", "100" }, 0.3 },                             // Free: the delay
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.extra.joinIntoString (" "));
+        const auto output = folder.getChildFile ("synced.wav");
+        auto arguments = plainEcho ("0.3");
+        arguments.insert (0, output.getFullPathName());
+        arguments.insert (0, input.getFullPathName());
+        arguments.addArray (c.extra);
+        arguments.addArray ({ "--tail", "0.5" });
+
+        const auto result = run (arguments);
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+
+        const auto rendered = readBack (output);
+        const int frame = (int) std::lround (c.seconds * 48000.0);
+        EXPECT_NEAR (echoNear (rendered.audio, 0, frame).position, c.seconds * 48000.0, 0.01);
+        EXPECT_EQ (rendered.audio.getMagnitude (0, 1, frame - 4), 0.0f) << "nothing before the echo";
+    }
+}
+
 TEST_F (RenderToolTest, MonoFilesStayMonoAndIntegerFormatsAreWritten)
 {
     const auto input = writeImpulse ("mono.wav", 1, 44100.0, 8820, 0.5f);
@@ -232,6 +265,12 @@ TEST_F (RenderToolTest, EveryBadInputGivesOneLineAndWritesNothing)
         { { input, out, "--bypass", "a:b" }, "give the span as FROM:TO" },
         { { input, out, "--bypass" }, "FROM:TO" },
         { { input, out, "--bits", "12" }, "choose 16, 24 or 32" },
+        { { input, out, "--tempo", "0" }, "beats per minute from 20 to 999" },
+        { { input, out, "--tempo", "1000" }, "beats per minute from 20 to 999" },
+        { { input, out, "--tempo", "fast" }, "beats per minute from 20 to 999" },
+        { { input, out, "--tempo" }, "--tempo" },
+        { { input, out, "--set", "delaySync=18" }, "a choice takes an index from 0 to 17" },
+        { { input, out, "--set", "delaySync=2.5" }, "a choice takes an index from 0 to 17" },
         { { input, out, "--speed", "2" }, "unknown option --speed" },
         { { input }, "expected an INPUT and an OUTPUT" },
         { { input, folder.getChildFile ("no/such/folder.wav").getFullPathName() }, "output folder does not exist" },
@@ -254,7 +293,7 @@ TEST_F (RenderToolTest, HelpDescribesEveryOption)
     const auto result = run ({ "--help" });
     ASSERT_EQ (result.exitCode, 0);
 
-    for (const auto* text : { "INPUT", "OUTPUT", "--state", "--patch", "--set", "--block", "--tail", "--bypass", "--bits", "--quiet",
+    for (const auto* text : { "INPUT", "OUTPUT", "--state", "--patch", "--set", "--block", "--tail", "--bypass", "--tempo", "--bits", "--quiet",
                               "reverbPreDelay", "Example" })
         EXPECT_TRUE (result.output.contains (text)) << text;
 }

@@ -59,10 +59,12 @@ juce::Result setUpProcessor (LoopwrightAudioProcessor& processor, const RenderOp
             return fail ("the processor refused the mono layout");
     }
 
-    // State, patch and settings first, so prepareToPlay starts the delay at
-    // its final value instead of gliding from the default.
+    // State, patch, settings and tempo first, so prepareToPlay starts the
+    // delay at its final value instead of gliding from the default.
     if (const auto applied = SharedOptionsApplier::apply (processor, options.shared); applied.failed())
         return applied;
+
+    processor.setTempo (options.tempo);
 
     processor.setRateAndBufferSizeDetails (sampleRate, options.blockSize);
     processor.prepareToPlay (sampleRate, options.blockSize);

@@ -33,6 +33,18 @@ bool parseTail (const juce::String& text, double& seconds, juce::String& error)
     return true;
 }
 
+bool parseTempo (const juce::String& text, double& beatsPerMinute, juce::String& error)
+{
+    if (! SharedOptionParser::parseNumber (text, beatsPerMinute) || ! TapeSync::isTypedTempoInRange (beatsPerMinute))
+    {
+        error = "--tempo " + text + ": the tempo must be a number of beats per minute from "
+              + juce::String ((int) TapeSync::lowestTempo) + " to " + juce::String ((int) TapeSync::highestTempo);
+        return false;
+    }
+
+    return true;
+}
+
 bool parseBits (const juce::String& text, int& bits, juce::String& error)
 {
     if (text != "16" && text != "24" && text != "32")
@@ -75,6 +87,9 @@ bool parseRendererOption (const juce::StringArray& args, int& index, RenderOptio
         options.bypassSpans.push_back (span);
         return true;
     }
+
+    if (option.name == "--tempo")
+        return OptionArguments::takeValue (args, index, option, "BPM", value, error) && parseTempo (value, options.tempo, error);
 
     if (option.name == "--bits")
         return OptionArguments::takeValue (args, index, option, "16|24|32", value, error) && parseBits (value, options.bitsPerSample, error);
@@ -151,6 +166,8 @@ juce::String helpText()
              "                      bypass switch does: the input passes at unity while the\n"
              "                      echoes and the springs ring out; the switches crossfade\n"
              "                      over 15 ms and fall on exact frames. Repeatable\n"
+             "  --tempo BPM         the tempo the note values of delaySync follow, in beats\n"
+             "                      per minute from 20 to 999 (default 120)\n"
              "  --bits 16|24|32     output sample format: 16- or 24-bit integer, or 32-bit\n"
              "                      float (default 32)\n"
              "  --quiet             no progress bar (none is shown when stderr is not a\n"

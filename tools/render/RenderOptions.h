@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parameters/TapeSync.h"
 #include "tools/common/SharedToolOptions.h"
 #include "tools/render/BypassSchedule.h"
 
@@ -13,6 +14,7 @@ struct RenderOptions
     juce::String outputPath;
     int blockSize = 512;            // frames per processBlock call
     double tailSeconds = 0.0;       // silence appended after the input
+    double tempo = TapeSync::defaultTempo;   // BPM, for the note values of delaySync
     int bitsPerSample = 32;         // 32 is float, 16 and 24 are integer PCM
     std::vector<BypassSchedule::Span> bypassSpans;   // when the effect is bypassed, with trails
     bool quiet = false;
