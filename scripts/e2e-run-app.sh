@@ -18,50 +18,9 @@ build="${1:-build}"
 screenshot="${2:-app-screenshot.png}"
 seconds="${3:-4}"
 
-app="$(find "$build" -path '*Standalone/Ombrevane' -type f -perm -u+x | head -n 1)"
-if [[ -z "$app" ]]; then
-    echo "no Ombrevane standalone binary under $build (build Ombrevane_Standalone first)" >&2
-    exit 1
-fi
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/ombrevane-run-XXXXXX")"
-server="ombrevane-run-$$"
-pids=()
-
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill -TERM "$pid" 2>/dev/null || true
-    done
-    sleep 0.5
-    for pid in "${pids[@]}"; do
-        kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display and writes its number to descriptor 3.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-
-for _ in $(seq 100); do
-    [[ -s "$work/display" ]] && break
-    sleep 0.1
-done
-display=":$(head -n 1 "$work/display")"
-[[ "$display" != ":" ]] || { echo "Xvfb did not start" >&2; exit 1; }
-
-JACK_NO_AUDIO_RESERVATION=1 jackd --name "$server" --no-realtime --timeout 20000 \
-    -d dummy -r 48000 -p 512 -C 2 -P 2 >"$work/jackd.log" 2>&1 &
-pids+=($!)
-
-for _ in $(seq 100); do
-    JACK_DEFAULT_SERVER="$server" jack_lsp >/dev/null 2>&1 && break
-    sleep 0.2
-done
+. "$here/private-desktop.sh"
+find_standalone "$build"
+start_private_desktop run 1280x1024
 
 mkdir -p "$work/home/.Ombrevane"
 if [[ -n "${OMBREVANE_SETTINGS:-}" ]]; then

@@ -24,59 +24,16 @@ seconds="${2:-20}"
 panel_size="${3:-}"
 settle=5
 
-if [[ -f "$target" ]]; then
-    app="$target"
-else
-    app="$(find "$target" -path '*Standalone/Ombrevane' -type f -perm -u+x | head -n 1)"
-fi
-if [[ -z "$app" ]]; then
-    echo "no Ombrevane standalone binary at $target (build Ombrevane_Standalone first)" >&2
-    exit 1
-fi
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/ombrevane-idle-XXXXXX")"
-server="ombrevane-idle-$$"
-pids=()
-
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill -TERM "$pid" 2>/dev/null || true
-    done
-    sleep 0.5
-    for pid in "${pids[@]}"; do
-        kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/private-desktop.sh"
+find_standalone "$target"
 
 # CPU time of a process so far, in clock ticks (utime + stime).
 cpu_ticks() {
     awk '{ print $14 + $15 }' "/proc/$1/stat"
 }
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 2560x2048x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-pids+=("$xvfb_pid")
-exec 3>&-
-
-for _ in $(seq 100); do
-    [[ -s "$work/display" ]] && break
-    sleep 0.1
-done
-display=":$(head -n 1 "$work/display")"
-[[ "$display" != ":" ]] || { echo "Xvfb did not start" >&2; exit 1; }
-
-JACK_NO_AUDIO_RESERVATION=1 jackd --name "$server" --no-realtime --timeout 20000 \
-    -d dummy -r 48000 -p 512 -C 2 -P 2 >"$work/jackd.log" 2>&1 &
-pids+=($!)
-
-for _ in $(seq 100); do
-    JACK_DEFAULT_SERVER="$server" jack_lsp >/dev/null 2>&1 && break
-    sleep 0.2
-done
+start_private_desktop idle 2560x2048
 
 mkdir -p "$work/home/.Ombrevane" "$work/home/.config/Ombrevane"
 if [[ -n "$panel_size" ]]; then
