@@ -65,6 +65,22 @@ TapeSyncKnob::TapeSyncKnob (juce::AudioProcessorValueTreeState& parameters, Knob
         entries.push_back ({ TapeSync::choices[i].text, [this, i] { return getChoice() == i; }, [this, i] { choose (i); } });
 
     slider.setMenuEntries (std::move (entries));
+
+    // While synced the knob steps through the note values, one gesture per
+    // drag; "Free" is left to the menu and the box, so a drag never ends
+    // Tape Sync by accident.
+    slider.setStepper ({ [this] { return TapeSync::isNoteValue (getChoice()); },
+                         [this]
+                         {
+                             stepStart = getChoice();
+                             attachment->beginGesture();
+                         },
+                         [this] (int steps)
+                         {
+                             attachment->setValueAsPartOfGesture (
+                                 (float) juce::jlimit (TapeSync::freeIndex + 1, TapeSync::numChoices - 1, stepStart + steps));
+                         },
+                         [this] { attachment->endGesture(); } });
 }
 
 void TapeSyncKnob::setTempo (double beatsPerMinute)

@@ -12,7 +12,8 @@
 // ("1/8", "1/4 T", "1/4t"), "free", or, while synced, a time that picks the
 // nearest note. Made after the knob's own binding, whose texts it wraps;
 // lives no longer than the knob. A right-click on the knob or its box offers
-// "Free" and every note value.
+// "Free" and every note value. While synced, dragging or turning the knob
+// steps through the note values and leaves the delay as it is.
 class TapeSyncKnob
 {
 public:
@@ -35,6 +36,7 @@ private:
     juce::RangedAudioParameter& sync;
     std::unique_ptr<juce::ParameterAttachment> attachment;
     double tempo;
+    int stepStart = 0;   // the note at the press of a stepped drag
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TapeSyncKnob)
 };

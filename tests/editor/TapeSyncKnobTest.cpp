@@ -3,6 +3,7 @@
 
 #include "tests/editor/TapeSectionTestFixture.h"
 #include "tests/editor/HostGestureLog.h"
+#include "tools/snapshot/EditorMouse.h"
 
 #include "parameters/TapeSync.h"
 
@@ -156,4 +157,45 @@ TEST_F (TapeSyncKnobTest, MenuOffersFreeAndEveryNoteEachChoiceOneGesture)
             EXPECT_FLOAT_EQ (rawValue ("delay"), 4.0f);
         }
     }
+}
+
+TEST_F (TapeSyncKnobTest, WhileSyncedTheKnobStepsThroughTheNotesInOneGesturePerDrag)
+{
+    // Up or right is longer; a drag never leaves the notes for "Free".
+    struct Case { const char* before; float dx; float dy; const char* after; };
+    const Case cases[] = {
+        { "1/4", 0.0f, -30.0f, "1/2 D" },   // 4 steps of 8 px
+        { "1/4", 15.0f, 0.0f, "1/2 T" },
+        { "1/4", 0.0f, 200.0f, "1/32" },
+        { "4/1", 0.0f, -100.0f, "8/1" },
+    };
+
+    setParameter ("delay", 4.0f);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.before) + " by " + juce::String (c.dx) + ", " + juce::String (c.dy));
+        sync (c.before);
+        HostGestureLog host (processor);
+        EditorMouse mouse (tapeLength());
+        mouse.drag (tapeLength().getLocalBounds().getCentre().toFloat(), c.dx, c.dy);
+
+        EXPECT_EQ (choice(), noteIndex (c.after));
+        EXPECT_EQ (host.gestures, juce::StringArray ({ "begin delaySync", "end delaySync" }));
+        EXPECT_FLOAT_EQ (rawValue ("delay"), 4.0f);
+    }
+
+    // A wheel notch is one step and one gesture.
+    sync ("1/4");
+    HostGestureLog host (processor);
+    tapeLength().mouseWheelMove (rightPress (tapeLength()), juce::MouseWheelDetails { 0.0f, -0.2f, false, false, false });
+    EXPECT_EQ (choice(), noteIndex ("1/4 T"));
+    EXPECT_EQ (host.gestures, juce::StringArray ({ "begin delaySync", "end delaySync" }));
+
+    // With "Free" the knob turns the delay as always.
+    sync ("Free");
+    EditorMouse mouse (tapeLength());
+    mouse.drag (tapeLength().getLocalBounds().getCentre().toFloat(), 0.0f, -30.0f);
+    EXPECT_GT (rawValue ("delay"), 4.0f);
+    EXPECT_EQ (choice(), 0);
 }
