@@ -8,6 +8,7 @@
 #include "editor/DeckHitTest.h"
 #include "editor/DelayModeRange.h"
 #include "editor/PanelProperties.h"
+#include "editor/SyncedDelay.h"
 #include "parameters/ParameterIds.h"
 #include "state/StateKeys.h"
 
@@ -89,7 +90,7 @@ DeckGeometry::DeckState Deck::getDeckState() const
     state.brakeAmount = motion.brakeAmount;
     state.grabbedTapeSpan = motion.grabbedTapeSpan;
     state.tapePluck = motion.tapePluck;
-    state.delay = rawParameterValue (ParameterIds::delay);
+    state.delay = SyncedDelay::effectiveDelay (audioProcessor);
     state.delayMode = rawParameterValue (ParameterIds::delayMode);
     return state;
 }
@@ -274,7 +275,7 @@ void Deck::readDeckOffsets()
 
     const bool longMode = DelayModeRange::isLongMode (rawParameterValue (ParameterIds::delayMode));
     const float limit = DelayModeRange::headTravelLimit (
-        DelayModeRange::headSpacing (rawParameterValue (ParameterIds::delay), longMode));
+        DelayModeRange::headSpacing (SyncedDelay::effectiveDelay (audioProcessor), longMode));
     const auto storedHeadOffset = PanelProperties::readOffset (audioProcessor, StateKeys::headCenterOffset, 0.0f);
     offsets.headCenterOffset = juce::jlimit (-limit, limit, storedHeadOffset);
     repaint();

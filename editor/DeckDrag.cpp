@@ -6,23 +6,27 @@
 
 #include "editor/DeckGestureLaws.h"
 #include "editor/DelayModeRange.h"
+#include "editor/SyncedDelay.h"
 #include "parameters/ParameterIds.h"
 #include "state/StateKeys.h"
 
 namespace
 {
 // The parameters each drag changes, in the order their host gestures begin
-// and end.
-juce::Array<const char*> parametersOfDrag (int draggedReel, int draggedHead)
+// and end. While synced the drag picks a note, so Tape Sync stands in for
+// the delay.
+juce::Array<const char*> parametersOfDrag (int draggedReel, int draggedHead, bool synced)
 {
+    const char* delay = synced ? ParameterIds::delaySync : ParameterIds::delay;
+
     if (draggedReel == 2)
-        return { ParameterIds::delay, ParameterIds::feedback, ParameterIds::tone, ParameterIds::drive };
+        return { delay, ParameterIds::feedback, ParameterIds::tone, ParameterIds::drive };
 
     if (draggedReel == 1)
-        return { ParameterIds::delay, ParameterIds::wow, ParameterIds::rate };
+        return { delay, ParameterIds::wow, ParameterIds::rate };
 
     if (draggedHead != 0)
-        return { ParameterIds::delay };
+        return { delay };
 
     return {};
 }
@@ -41,7 +45,8 @@ void DeckDrag::startHead (int head, float mouseX, const DeckOffsets& offsets)
     draggedHead = head;
     dragStartX = mouseX;
     dragStartHeadCenter = offsets.headCenterOffset;
-    dragStartHeadSpacing = DelayModeRange::headSpacing (rawParameterValue (ParameterIds::delay), delayModeIsLong());
+    synced = SyncedDelay::isSynced (audioProcessor);
+    dragStartHeadSpacing = DelayModeRange::headSpacing (SyncedDelay::effectiveDelay (audioProcessor), delayModeIsLong());
     beginGestures();
 }
 
@@ -50,11 +55,12 @@ void DeckDrag::startReel (int reel, float mouseX, const DeckOffsets& offsets)
     end();
     draggedReel = reel;
     dragStartReelOffset = reel == 1 ? offsets.leftReelOffset : offsets.rightReelOffset;
+    synced = SyncedDelay::isSynced (audioProcessor);
     beginGestures();
 
     dragStartX = mouseX;
     dragStartReelSpread = DeckGestureLaws::reelSpread (offsets.leftReelOffset, offsets.rightReelOffset);
-    dragStartDelayNorm = (float) DelayModeRange::normalise (rawParameterValue (ParameterIds::delay), delayModeIsLong());
+    dragStartDelayNorm = (float) DelayModeRange::normalise (SyncedDelay::effectiveDelay (audioProcessor), delayModeIsLong());
 }
 
 bool DeckDrag::moveTo (float mouseX, DeckOffsets& offsets)
@@ -116,13 +122,13 @@ void DeckDrag::end()
 
 void DeckDrag::beginGestures()
 {
-    for (const auto* id : parametersOfDrag (draggedReel, draggedHead))
+    for (const auto* id : parametersOfDrag (draggedReel, draggedHead, synced))
         audioProcessor.parameters.getParameter (id)->beginChangeGesture();
 }
 
 void DeckDrag::endGestures()
 {
-    for (const auto* id : parametersOfDrag (draggedReel, draggedHead))
+    for (const auto* id : parametersOfDrag (draggedReel, draggedHead, synced))
         audioProcessor.parameters.getParameter (id)->endChangeGesture();
 }
 
@@ -130,6 +136,19 @@ void DeckDrag::setDelayInModeRange (float delayNorm)
 {
     const auto range = DelayModeRange::forMode (delayModeIsLong());
     const auto seconds = (float) range.convertFrom0to1 (juce::jlimit (0.0, 1.0, (double) delayNorm));
+
+    if (synced)
+    {
+        // The note nearest to the delay the drag asks for; the delay itself
+        // stays for "Free".
+        auto* sync = audioProcessor.parameters.getParameter (ParameterIds::delaySync);
+        const auto note = sync->convertTo0to1 ((float) SyncedDelay::nearestNote (audioProcessor, seconds));
+
+        if (note != sync->getValue())
+            sync->setValueNotifyingHost (note);
+
+        return;
+    }
 
     auto* delay = audioProcessor.parameters.getParameter (ParameterIds::delay);
     delay->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, delay->convertTo0to1 (seconds)));

@@ -13,8 +13,8 @@ struct DeckOffsets
 
 // A head or a reel dragged along the deck. The press opens the host's change
 // gestures on the parameters the drag moves; every move sets them (the delay
-// from the head spacing or the reel spread, the tape parameters a reel
-// nudges) and stores the new offset in the state; the end closes the
+// from the head spacing or the reel spread, or while synced the note
+// nearest to that delay; the tape parameters a reel nudges) and stores the new offset in the state; the end closes the
 // gestures. A drag cut short (the panel closed mid-drag) is ended when this
 // goes.
 class DeckDrag
@@ -55,6 +55,7 @@ private:
     LoopwrightAudioProcessor& audioProcessor;
     int draggedReel = 0;
     int draggedHead = 0;
+    bool synced = false;   // Tape Sync played a note at the press: the drag picks notes
     float dragStartX = 0.0f;
     float dragStartReelOffset = 0.0f;
     float dragStartHeadCenter = 0.0f;

@@ -24,6 +24,16 @@ void KnobSlider::setMenuEntries (std::vector<MenuEntry> entries)
     menuEntries = std::move (entries);
 }
 
+void KnobSlider::setStepper (Stepper s)
+{
+    stepper = std::move (s);
+}
+
+bool KnobSlider::isStepped() const
+{
+    return stepper.isActive != nullptr && stepper.isActive() && isEnabled();
+}
+
 juce::PopupMenu KnobSlider::createMenu()
 {
     juce::PopupMenu menu;
@@ -58,15 +68,24 @@ void KnobSlider::mouseDown (const juce::MouseEvent& e)
 {
     menuClickHeld = opensMenu (e);
 
+    stepping = ! menuClickHeld && isStepped();
+
     if (menuClickHeld)
         openMenu();
+    else if (stepping)
+        stepper.begin();
     else
         juce::Slider::mouseDown (e);
 }
 
 void KnobSlider::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! menuClickHeld)
+    constexpr int pixelsPerStep = 8;
+
+    if (stepping)
+        stepper.stepBy (juce::roundToInt ((float) (e.getDistanceFromDragStartX() - e.getDistanceFromDragStartY())
+                                          / (float) pixelsPerStep));
+    else if (! menuClickHeld)
         juce::Slider::mouseDrag (e);
 }
 
@@ -75,13 +94,37 @@ void KnobSlider::mouseUp (const juce::MouseEvent& e)
     if (std::exchange (menuClickHeld, false))
         return;
 
+    if (std::exchange (stepping, false))
+    {
+        stepper.end();
+        return;
+    }
+
     juce::Slider::mouseUp (e);
 }
 
 void KnobSlider::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (! menuClickHeld)
+    if (! menuClickHeld && ! isStepped())
         juce::Slider::mouseDoubleClick (e);
+}
+
+void KnobSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (! isStepped())
+    {
+        juce::Slider::mouseWheelMove (e, wheel);
+        return;
+    }
+
+    const float turn = (wheel.deltaX == 0.0f ? wheel.deltaY : -wheel.deltaX) * (wheel.isReversed ? -1.0f : 1.0f);
+
+    if (turn != 0.0f)
+    {
+        stepper.begin();
+        stepper.stepBy (turn > 0.0f ? 1 : -1);
+        stepper.end();
+    }
 }
 
 void KnobSlider::ValueBoxPresses::mouseDown (const juce::MouseEvent& e)

@@ -23,6 +23,20 @@ public:
 
     void setMenuEntries (std::vector<MenuEntry> entries);
 
+    // While isActive says so, a drag or a wheel turn steps through a list
+    // of choices instead of moving the slider: begin at the press, stepBy
+    // with the steps from the press (a step per 8 px up or right), end at
+    // the release; each wheel notch is one step with its own begin and end.
+    struct Stepper
+    {
+        std::function<bool()> isActive;
+        std::function<void()> begin;
+        std::function<void (int steps)> stepBy;
+        std::function<void()> end;
+    };
+
+    void setStepper (Stepper);
+
     // The menu as it would open now.
     juce::PopupMenu createMenu();
 
@@ -34,6 +48,7 @@ public:
     void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
 
 private:
     // Hears presses on the value box (a child label the look-and-feel makes).
@@ -50,6 +65,9 @@ private:
     std::vector<MenuEntry> menuEntries;
     ValueBoxPresses valueBoxPresses { *this };
     bool menuClickHeld = false;   // the dial ignores the rest of a click that opened the menu
+    Stepper stepper;
+    bool stepping = false;        // a press began a stepped drag
+    bool isStepped() const;
 
     friend struct KnobSliderTestAccess;   // the tests press the value box as JUCE does
 

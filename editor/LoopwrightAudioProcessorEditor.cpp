@@ -37,6 +37,7 @@ LoopwrightAudioProcessorEditor::LoopwrightAudioProcessorEditor (LoopwrightAudioP
         repaint();
     };
     patchBar.refreshPresetDisplay();
+    tapeSection.setTempo (audioProcessor.getTempo());
     addMouseListener (&patchBar.pressListener(), true);
 
     tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
@@ -69,6 +70,7 @@ void LoopwrightAudioProcessorEditor::resized()
 void LoopwrightAudioProcessorEditor::timerCallback()
 {
     patchBar.followPresetNameInState();
+    tapeSection.setTempo (audioProcessor.getTempo());
     deck.advance();
     springWindow.advance (deck.getMotion().leftReelAngle);
     inputMeter.advance();

@@ -3,6 +3,7 @@
 #include "editor/DriveQualityMenu.h"
 #include "editor/Knob.h"
 #include "editor/PanelPart.h"
+#include "editor/TapeSyncKnob.h"
 #include "editor/Toggle.h"
 
 #include <array>
@@ -25,6 +26,10 @@ public:
 
     void showHelpTexts (bool shown);
 
+    // The tempo Tape Sync's notes are timed at on the panel.
+    void setTempo (double beatsPerMinute) { tapeSync.setTempo (beatsPerMinute); }
+    TapeSyncKnob& getTapeSync() noexcept { return tapeSync; }
+
     // The knobs in reading order: 0 TAPE LENGTH ... 7 TAPE SPEED.
     Knob& getKnob (size_t index) { return knobs[index]; }
     Toggle& getDelayRange() noexcept { return delayRange; }
@@ -36,6 +41,7 @@ private:
     Toggle holdLoop;
     Toggle delayRange;
     DriveQualityMenu driveQualityMenu { parameters, knobs[4].slider };   // after the knobs, gone before them
+    TapeSyncKnob tapeSync { parameters, knobs[0].slider };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TapeSection)
 };

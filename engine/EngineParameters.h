@@ -50,7 +50,7 @@ struct EngineParameters
         if (! TapeSync::isNoteValue (delaySync))
             return delay;
 
-        return (float) (TapeSync::noteSeconds (delaySync, tempo) * (double) (tapeSpeed / 7.5f));
+        return TapeSync::tapeDelaySeconds (delaySync, tempo, tapeSpeed);
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 // Tape Sync: the choices of the `delaySync` parameter. "Free" plays the
@@ -43,6 +44,42 @@ inline bool isNoteValue (int choiceIndex) noexcept
 inline double noteSeconds (int choiceIndex, double beatsPerMinute) noexcept
 {
     return isNoteValue (choiceIndex) ? choices[choiceIndex].beats * 60.0 / beatsPerMinute : 0.0;
+}
+
+// The delay the tape plays for the note of `choiceIndex` at `beatsPerMinute`
+// and `tapeSpeed` (ips), in the units of the `delay` parameter (seconds at
+// 7.5 ips): the tape then sounds the note whatever its speed. 0 for "Free".
+inline float tapeDelaySeconds (int choiceIndex, double beatsPerMinute, float tapeSpeed) noexcept
+{
+    return (float) (noteSeconds (choiceIndex, beatsPerMinute) * (double) (tapeSpeed / 7.5f));
+}
+
+// The echo time heard from a tape delay of `delaySeconds` (the units of the
+// `delay` parameter, seconds at 7.5 ips) at `tapeSpeed` (ips).
+inline double heardSeconds (float delaySeconds, float tapeSpeed) noexcept
+{
+    return (double) delaySeconds * 7.5 / (double) tapeSpeed;
+}
+
+// The note value whose length at `beatsPerMinute` lies nearest to
+// `heardSeconds` (nearest by ratio, as the ear hears it).
+inline int nearestNoteValue (double heardSeconds, double beatsPerMinute) noexcept
+{
+    int nearest = freeIndex + 1;
+    double nearestDistance = -1.0;
+
+    for (int i = freeIndex + 1; i < numChoices; ++i)
+    {
+        const double distance = std::abs (std::log (std::max (heardSeconds, 1.0e-6) / noteSeconds (i, beatsPerMinute)));
+
+        if (nearestDistance < 0.0 || distance < nearestDistance)
+        {
+            nearest = i;
+            nearestDistance = distance;
+        }
+    }
+
+    return nearest;
 }
 
 // A tempo that can be used: finite and above 0. Hosts may report 0 or
