@@ -95,20 +95,20 @@ void OmbrevaneWindow::askUserToLoadState()
 
 void OmbrevaneWindow::useStateFile (const juce::File& file, const SavedStateFile::Reading& reading)
 {
-    auto* effect = processor();
+    auto* ombrevane = processor();
 
-    if (effect == nullptr)
+    if (ombrevane == nullptr)
         return;
 
     if (reading.kind == SavedStateFile::Kind::savedState)
     {
-        effect->setStateInformation (reading.blob.getData(), (int) reading.blob.getSize());
+        ombrevane->setStateInformation (reading.blob.getData(), (int) reading.blob.getSize());
         return;
     }
 
     juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
                                             SavedStateFile::problemTitle(),
-                                            SavedStateFile::problemText (reading.kind, file, effect->getPresetDirectory()),
+                                            SavedStateFile::problemText (reading.kind, file, ombrevane->getPresetDirectory()),
                                             {}, this);
 }
 
@@ -178,8 +178,8 @@ void OmbrevaneWindow::useTypedTempo (const juce::String& typed)
         return;
     }
 
-    if (auto* effect = processor())
-        effect->setTempo (*tempo);
+    if (auto* ombrevane = processor())
+        ombrevane->setTempo (*tempo);
 
     if (appSettings != nullptr)
         appSettings->setValue (TempoSetting::key, TempoSetting::format (*tempo));

@@ -176,8 +176,8 @@ void LoopwrightAudioProcessor::setTempo (double beatsPerMinute) noexcept
 // host sends it only when it changes), keeps the last one.
 void LoopwrightAudioProcessor::followHostTempo() noexcept
 {
-    if (auto* playHead = getPlayHead())
-        if (const auto position = playHead->getPosition())
+    if (auto* hostPlayHead = getPlayHead())
+        if (const auto position = hostPlayHead->getPosition())
             if (const auto bpm = position->getBpm())
                 setTempo (*bpm);
 }

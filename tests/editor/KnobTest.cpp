@@ -75,7 +75,11 @@ TEST_F (KnobTest, HelpTextShowsOnTheDialAndItsNumberBox)
         EXPECT_EQ (knob.slider.getTooltip(), expected);
 
         for (auto* child : knob.slider.getChildren())
+        {
             if (auto* box = dynamic_cast<juce::Label*> (child))
+            {
                 EXPECT_EQ (box->getTooltip(), expected);
+            }
+        }
     }
 }

@@ -107,7 +107,9 @@ TEST_F (TapeSyncKnobTest, TypedNotesSwitchTapeSyncAndLeaveTheDelay)
         EXPECT_FALSE (host.parametersSent.contains ("delay"));
 
         if (juce::String (c.before) != c.after)
+        {
             EXPECT_EQ (host.gestures, juce::StringArray ({ "begin delaySync", "end delaySync" }));
+        }
     }
 
     // With "Free" a typed time is the delay as always.

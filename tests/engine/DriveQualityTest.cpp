@@ -306,8 +306,10 @@ TEST (DriveQuality, KeepsTheSoundBelowSaturationAndTheHarmonicsInTheAudioBand)
                 const double levelHq = amplitudeAt (outHq, 0, start, length, n * hz, sampleRate);
 
                 if (decibels (levelStandard) > -100.0)
+                {
                     EXPECT_NEAR (decibels (levelHq / levelStandard), 0.0, 1.0) << "harmonic " << n << " of " << hz << " Hz at "
                                                                                << sampleRate << " Hz";
+                }
             }
         }
     }

@@ -148,8 +148,12 @@ TEST (TapeSyncLimits, ANoteLongerThanTheTapeIsHeldAtTheTapesLength)
 
     const int lastReadable = tapeLength - 3;
     for (int i = 1; i < buffer.getNumSamples(); ++i)
+    {
         if (i != lastReadable)
+        {
             ASSERT_EQ (buffer.getSample (0, i), 0.0f) << "frame " << i;
+        }
+    }
 
     EXPECT_FLOAT_EQ (buffer.getSample (0, lastReadable), 1.0f);
 }
