@@ -7,6 +7,7 @@
 #include "state/StateKeys.h"
 #include "tests/editor/DeckTestFixture.h"
 #include "tests/editor/HostGestureLog.h"
+#include "tests/editor/TapeSyncNotes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,6 @@
 
 namespace
 {
-int noteIndex (const char* text)
-{
-    for (int i = 0; i < TapeSync::numChoices; ++i)
-        if (juce::String (TapeSync::choices[i].text) == text)
-            return i;
-
-    ADD_FAILURE() << "no note " << text;
-    return 0;
-}
-
 class DeckTapeSyncTest : public DeckTest
 {
 protected:

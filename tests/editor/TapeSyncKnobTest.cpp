@@ -1,8 +1,9 @@
 // Tape Sync on the TAPE LENGTH knob: the value box's texts, typed notes,
 // the note menu, the knob stepping through notes.
 
-#include "tests/editor/TapeSectionTestFixture.h"
 #include "tests/editor/HostGestureLog.h"
+#include "tests/editor/TapeSectionTestFixture.h"
+#include "tests/editor/TapeSyncNotes.h"
 #include "tools/snapshot/EditorMouse.h"
 
 #include "parameters/TapeSync.h"
@@ -14,16 +15,6 @@ const juce::String dot (juce::CharPointer_UTF8 ("\xc2\xb7"));
 juce::String synced (const char* note, const char* time)
 {
     return juce::String (note) + " " + dot + " " + time;
-}
-
-int noteIndex (const char* text)
-{
-    for (int i = 0; i < TapeSync::numChoices; ++i)
-        if (juce::String (TapeSync::choices[i].text) == text)
-            return i;
-
-    ADD_FAILURE() << "no note " << text;
-    return 0;
 }
 
 class TapeSyncKnobTest : public TapeSectionTest
