@@ -18,15 +18,10 @@ constexpr auto dialogTimeout = 20s;
 constexpr float storedDamping = 0.83f;
 constexpr float savedStateDamping = 0.61f;
 
-// The title bar's "Options" button: 60 x 18 pixels at (8, 6) in the window.
-constexpr int optionsButtonX = 8 + 30, optionsButtonY = 6 + 9;
-
 // The wrapper's menu lays out its rows from the top: a 2-pixel border,
 // 22-pixel items and 10-pixel separators. "Load a saved state..." is the
 // third item, after one separator: centred 2 + 22 + 10 + 22 + 11 pixels down.
 constexpr int loadStateItemY = 67;
-constexpr auto menuReachTime = 400ms;
-constexpr auto clickHoldTime = 100ms;
 
 // The chooser's "Open" button sits at its bottom right, 16 pixels in from
 // the edge and 10 above the bottom, 26 pixels high; this point lies 24
@@ -49,29 +44,11 @@ class StandaloneAppLoadStateTest : public StandaloneAppTest,
 protected:
     juce::File fileToLoad() const { return juce::File ((folder.path() / "home" / "session.state").string()); }
 
-    std::optional<X11WindowProbe::Window> waitForWindow (const std::string& title)
-    {
-        std::optional<X11WindowProbe::Window> found;
-        waitUntil ([&] { found = screen->findShownWindow (title); return found.has_value(); }, dialogTimeout, 100ms);
-        return found;
-    }
-
     // Options > "Load a saved state...", then Open in the chooser.
     void loadTheLastStateFile (const X11WindowProbe::Window& window)
     {
-        input().click ({ window.x + optionsButtonX, window.y + optionsButtonY });
-        const auto menu = waitForWindow ("menu");
-        ASSERT_TRUE (menu.has_value()) << "the Options menu did not open";
-
-        // As a hand does: onto the item, then a press of a tenth of a second.
-        // The menu ignores a release within its first quarter second, so a
-        // click cannot pass through from the press that opened it.
-        input().moveTo ({ menu->x + menu->width / 2, menu->y + loadStateItemY });
-        std::this_thread::sleep_for (menuReachTime);
-        input().press();
-        std::this_thread::sleep_for (clickHoldTime);
-        input().release();
-        const auto chooser = waitForWindow ("Load a saved state");
+        ASSERT_NO_FATAL_FAILURE (chooseOptionsMenuItem (window, loadStateItemY));
+        const auto chooser = waitForShownWindow ("Load a saved state");
         ASSERT_TRUE (chooser.has_value()) << "no window titled \"Load a saved state\"";
 
         input().click ({ chooser->x + chooser->width - openButtonFromRight, chooser->y + chooser->height - openButtonFromBottom });
@@ -105,7 +82,7 @@ TEST_P (StandaloneAppLoadStateTest, TheChosenFileIsLoadedOrTheUserIsToldWhyNot)
 
     if (param.messageTitle != nullptr)
     {
-        EXPECT_TRUE (waitForWindow (param.messageTitle).has_value()) << "no message box titled \"" << param.messageTitle << "\"";
+        EXPECT_TRUE (waitForShownWindow (param.messageTitle).has_value()) << "no message box titled \"" << param.messageTitle << "\"";
     }
 
     // The window still answers: a quit request is handled on its message thread.

@@ -291,6 +291,33 @@ protected:
         return *pointer;
     }
 
+    // The first shown window with this title, waited for up to 20 s.
+    std::optional<X11WindowProbe::Window> waitForShownWindow (const std::string& title)
+    {
+        std::optional<X11WindowProbe::Window> found;
+        waitUntil ([&] { found = screen->findShownWindow (title); return found.has_value(); }, 20s, 100ms);
+        return found;
+    }
+
+    // Opens the title bar's Options menu and chooses the item whose row is
+    // centred itemCentreY pixels below the menu's top, as a hand does: onto
+    // the item, then a press of a tenth of a second (the menu ignores a
+    // release within its first quarter second, so a click cannot pass
+    // through from the press that opened it).
+    void chooseOptionsMenuItem (const X11WindowProbe::Window& window, int itemCentreY)
+    {
+        // The "Options" button: 60 x 18 pixels at (8, 6) in the window.
+        input().click ({ window.x + 8 + 30, window.y + 6 + 9 });
+        const auto menu = waitForShownWindow ("menu");
+        ASSERT_TRUE (menu.has_value()) << "the Options menu did not open";
+
+        input().moveTo ({ menu->x + menu->width / 2, menu->y + itemCentreY });
+        std::this_thread::sleep_for (400ms);
+        input().press();
+        std::this_thread::sleep_for (100ms);
+        input().release();
+    }
+
     const std::string applicationBinary = OMBREVANE_STANDALONE_PATH;
 
     // Destroyed bottom-up: the probe and the application go before the servers.

@@ -9,40 +9,18 @@ namespace
 {
 constexpr auto dialogTimeout = 20s;
 
-// The title bar's "Options" button: 60 x 18 pixels at (8, 6) in the window.
-constexpr int optionsButtonX = 8 + 30, optionsButtonY = 6 + 9;
-
 // The menu lays out its rows from the top: a 2-pixel border, 22-pixel items
 // and 10-pixel separators. "Tempo..." is the fifth item, after three
 // separators: centred 2 + 4 x 22 + 3 x 10 + 11 pixels down.
 constexpr int tempoItemY = 131;
-constexpr auto menuReachTime = 400ms;
-constexpr auto clickHoldTime = 100ms;
 
 class StandaloneAppTempoTest : public StandaloneAppTest
 {
 protected:
-    std::optional<X11WindowProbe::Window> waitForWindow (const std::string& title)
-    {
-        std::optional<X11WindowProbe::Window> found;
-        waitUntil ([&] { found = screen->findShownWindow (title); return found.has_value(); }, dialogTimeout, 100ms);
-        return found;
-    }
-
     void openTempoDialog (const X11WindowProbe::Window& window)
     {
-        input().click ({ window.x + optionsButtonX, window.y + optionsButtonY });
-        const auto menu = waitForWindow ("menu");
-        ASSERT_TRUE (menu.has_value()) << "the Options menu did not open";
-
-        // As a hand does: onto the item, then a press of a tenth of a second
-        // (the menu ignores a release within its first quarter second).
-        input().moveTo ({ menu->x + menu->width / 2, menu->y + tempoItemY });
-        std::this_thread::sleep_for (menuReachTime);
-        input().press();
-        std::this_thread::sleep_for (clickHoldTime);
-        input().release();
-        ASSERT_TRUE (waitForWindow ("Tempo").has_value()) << "no window titled \"Tempo\"";
+        ASSERT_NO_FATAL_FAILURE (chooseOptionsMenuItem (window, tempoItemY));
+        ASSERT_TRUE (waitForShownWindow ("Tempo").has_value()) << "no window titled \"Tempo\"";
     }
 };
 } // namespace
