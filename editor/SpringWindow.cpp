@@ -5,13 +5,13 @@
 
 #include "editor/DeckAnimation.h"
 #include "editor/InstrumentReadings.h"
+#include "editor/SpringWave.h"
 #include "parameters/ParameterIds.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr int springCount = 3;
 constexpr float frameWidth = 4.0f;
 constexpr float frameCorner = 7.0f;
 constexpr float tailDotSizes[] = { 0.2f, 0.4f, 0.6f, 0.8f, 1.0f };
@@ -29,50 +29,6 @@ void drawScanlines (juce::Graphics& g, juce::Rectangle<float> s)
 
     for (float y = s.getY() + 2.0f; y < s.getBottom() - 2.0f; y += 3.0f)
         g.fillRect (juce::Rectangle<float> (s.getX() + 4.0f, (float) juce::roundToInt (y), s.getWidth() - 8.0f, 1.0f));
-}
-
-// One spring's wave across the window, and the travelling pulses on it.
-struct SpringWave
-{
-    float centreY;
-    float amplitude;
-    float phase;   // the wave's offset at x0
-    float x0;
-    float x1;
-
-    float yAt (float x) const { return centreY + amplitude * std::sin (phase + 0.42f * (x - x0)); }
-    juce::Point<float> pointAlong (float u) const
-    {
-        const float x = x0 + u * (x1 - x0);
-        return { x, yAt (x) };
-    }
-
-    juce::Path path() const
-    {
-        juce::Path wave;
-        wave.startNewSubPath (x0, centreY);
-
-        for (int i = 1; x0 + 2.0f * (float) i <= x1; ++i)
-        {
-            const float x = x0 + 2.0f * (float) i;
-            wave.lineTo (x, yAt (x));
-        }
-
-        return wave;
-    }
-};
-
-void strokeSpring (juce::Graphics& g, const juce::Path& wave, const InstrumentReadings::SpringGlow& glow)
-{
-    const auto stroke = [&] (float thickness, juce::Colour colour)
-    {
-        g.setColour (colour);
-        g.strokePath (wave, juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
-    };
-
-    stroke (6.5f, juce::Colour (0xff35ff91).withAlpha (glow.haloAlpha()));
-    stroke (3.2f, juce::Colour (0xff52f79b).withAlpha (glow.bodyAlpha()));
-    stroke (1.2f, juce::Colour (0xffa9ffc4).withAlpha (glow.coreAlpha()));
 }
 
 void drawPulses (juce::Graphics& g, const SpringWave& wave, int spring, float springPhase, float springShimmer,
@@ -136,12 +92,12 @@ void SpringWindow::paint (juce::Graphics& g)
     g.drawLine (s.getX() + 7.0f, s.getY() + 6.0f, s.getRight() - 7.0f, s.getY() + 6.0f, 1.0f);
     drawScanlines (g, s);
 
-    for (int j = 0; j < springCount; ++j)
+    for (int j = 0; j < (int) springStrokes.size(); ++j)
     {
         const SpringWave wave { s.getY() + 13.0f + 11.0f * (float) j, glow.amplitude,
                                 reelAngle * glow.drive + 0.8f * (float) j, s.getX() + 17.0f, s.getRight() - 17.0f };
 
-        strokeSpring (g, wave.path(), glow);
+        springStrokes[(size_t) j].draw (g, wave, glow);
         drawPulses (g, wave, j, springPhase, springShimmer, glow);
 
         g.setColour (juce::Colour (0xff8ca49b));

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "editor/PanelPart.h"
+#include "editor/SpringStrokes.h"
 #include "plugin/LoopwrightAudioProcessor.h"
+
+#include <array>
 
 // The spring-tank window at the top of the tank section: three glowing
 // springs whose waves swell with the output level and run with the reels,
@@ -10,7 +13,8 @@
 // with the tank's tail and the springs rest dark.
 //
 // The dark frame never changes and goes into the panel's cached face;
-// everything inside it is drawn from the state of the moment. The tick
+// everything inside it is drawn from the state of the moment (the springs'
+// strokes reuse their coverage of the pixels while their waves stay put). The tick
 // repaints the window only when what it shows has changed (a dark, silent
 // window never).
 class SpringWindow : public PanelPart,
@@ -58,6 +62,7 @@ private:
     float reelAngle = 0.0f;     // the left reel's angle, which the waves run with
     bool helpTextShown = true;
     Look paintedLook {};
+    std::array<SpringStrokes, 3> springStrokes;   // top to bottom
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpringWindow)
 };

@@ -74,6 +74,33 @@ TEST_F (SpringWindowTest, SpringsRestDarkWithTheTankOff)
     EXPECT_LT (dark, 90);
 }
 
+// A window painted at rest, then with signal swelling and running its
+// springs, shows what a window opened on that signal shows: the springs
+// are shaped afresh, not kept from the paint before.
+TEST_F (SpringWindowTest, SignalReshapesTheSpringsOfAWindowPaintedAtRest)
+{
+    const PanelPartPicture atRest (*window, 1.0f);
+
+    processor.outputLevel.store (0.6f);
+    window->advance (1.3f);
+    const PanelPartPicture withSignal (*window, 1.0f);
+
+    openWindow();
+    window->advance (1.3f);
+    const PanelPartPicture openedWithSignal (*window, 1.0f);
+
+    int changed = 0;
+
+    for (int y = 0; y < atRest.image.getHeight(); ++y)
+        for (int x = 0; x < atRest.image.getWidth(); ++x)
+        {
+            ASSERT_EQ (withSignal.image.getPixelAt (x, y), openedWithSignal.image.getPixelAt (x, y)) << x << ", " << y;
+            changed += atRest.image.getPixelAt (x, y) != withSignal.image.getPixelAt (x, y) ? 1 : 0;
+        }
+
+    EXPECT_GT (changed, 1000);
+}
+
 TEST_F (SpringWindowTest, PhaseStaysWithinOneCycleAndShimmerFollowsTheDamping)
 {
     setParameter ("reverbSize", 0.0f);

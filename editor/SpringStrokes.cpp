@@ -1,0 +1,65 @@
+#include "editor/SpringStrokes.h"
+
+namespace
+{
+struct Stroke
+{
+    float thickness;
+    juce::Colour colour;
+    float (InstrumentReadings::SpringGlow::*alpha)() const noexcept;
+};
+
+// Halo, body and core, widest first.
+const Stroke strokes[] = {
+    { 6.5f, juce::Colour (0xff35ff91), &InstrumentReadings::SpringGlow::haloAlpha },
+    { 3.2f, juce::Colour (0xff52f79b), &InstrumentReadings::SpringGlow::bodyAlpha },
+    { 1.2f, juce::Colour (0xffa9ffc4), &InstrumentReadings::SpringGlow::coreAlpha },
+};
+
+juce::PathStrokeType strokeType (const Stroke& stroke)
+{
+    return { stroke.thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt };
+}
+
+juce::Colour colourOf (const Stroke& stroke, const InstrumentReadings::SpringGlow& glow)
+{
+    return stroke.colour.withAlpha ((glow.*stroke.alpha)());
+}
+} // namespace
+
+void SpringStrokes::draw (juce::Graphics& g, const SpringWave& wave, const InstrumentReadings::SpringGlow& glow)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    if (! CoverageMask::canFillAt (scale))
+    {
+        drawDirectly (g, wave, glow);
+        return;
+    }
+
+    if (! (shapedFor == wave && coverage.front().fits (g)))
+    {
+        const auto path = wave.path();
+
+        for (int i = 0; i < strokeCount; ++i)
+            coverage[(size_t) i] = CoverageMask (path, strokeType (strokes[i]), scale);
+
+        shapedFor = wave;
+    }
+
+    for (int i = 0; i < strokeCount; ++i)
+    {
+        coverage[(size_t) i].fill (g, colourOf (strokes[i], glow));
+    }
+}
+
+void SpringStrokes::drawDirectly (juce::Graphics& g, const SpringWave& wave, const InstrumentReadings::SpringGlow& glow)
+{
+    const auto path = wave.path();
+
+    for (const auto& stroke : strokes)
+    {
+        g.setColour (colourOf (stroke, glow));
+        g.strokePath (path, strokeType (stroke));
+    }
+}
