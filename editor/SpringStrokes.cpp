@@ -30,8 +30,13 @@ juce::Colour colourOf (const Stroke& stroke, const InstrumentReadings::SpringGlo
 void SpringStrokes::draw (juce::Graphics& g, const SpringWave& wave, const InstrumentReadings::SpringGlow& glow)
 {
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const bool shapeHeld = lastPainted == Shape { wave, scale };
+    lastPainted = Shape { wave, scale };
 
-    if (! CoverageMask::canFillAt (scale))
+    // A wave that moves at every tick (signal runs it) is cheaper stroked
+    // than remembered: the coverage is worked out only for a shape that has
+    // held since the paint before.
+    if (! shapeHeld || ! CoverageMask::canFillAt (scale))
     {
         drawDirectly (g, wave, glow);
         return;
@@ -48,9 +53,7 @@ void SpringStrokes::draw (juce::Graphics& g, const SpringWave& wave, const Instr
     }
 
     for (int i = 0; i < strokeCount; ++i)
-    {
         coverage[(size_t) i].fill (g, colourOf (strokes[i], glow));
-    }
 }
 
 void SpringStrokes::drawDirectly (juce::Graphics& g, const SpringWave& wave, const InstrumentReadings::SpringGlow& glow)

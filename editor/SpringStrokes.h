@@ -11,9 +11,11 @@
 // stroked along its wave, each as bright as the glow of the moment.
 //
 // While the window is still, only the glow changes from frame to frame, so
-// the strokes' coverage of the screen's pixels is worked out once for a
-// wave and a scale and reused; a new wave (signal swells or runs it) or a
-// new scale works it out afresh. The pixels are those of stroking directly.
+// once a wave has held its shape at a scale from one paint to the next, the
+// strokes' coverage of the screen's pixels is worked out and reused until
+// the wave or the scale changes; a wave that changes at every paint (signal
+// swells and runs it) is stroked directly. The pixels are those of stroking
+// directly (see CoverageMask for a rounding of 1 in 255).
 class SpringStrokes
 {
 public:
@@ -25,6 +27,14 @@ public:
 private:
     static constexpr int strokeCount = 3;
 
-    std::optional<SpringWave> shapedFor;
+    struct Shape
+    {
+        SpringWave wave;
+        float scale;
+        bool operator== (const Shape& other) const noexcept { return wave == other.wave && scale == other.scale; }
+    };
+
+    std::optional<Shape> lastPainted;
+    std::optional<SpringWave> shapedFor;   // what the coverage is of
     std::array<CoverageMask, strokeCount> coverage;
 };

@@ -71,8 +71,9 @@ struct Paint
 };
 } // namespace
 
-// Each paint is made with the same strokes one after another, as a window
-// paints at every tick.
+// Each step is painted twice with the same strokes, one step after another,
+// as a window paints at every tick: a shape that has held since the paint
+// before is painted from its coverage.
 TEST (SpringStrokesTest, EveryPaintIsTheStrokesDrawnDirectly)
 {
     const Paint paints[] = {
@@ -89,17 +90,18 @@ TEST (SpringStrokesTest, EveryPaintIsTheStrokesDrawnDirectly)
     SpringStrokes strokes;
 
     for (const auto& step : paints)
-    {
-        SCOPED_TRACE (step.what);
-        const auto glow = InstrumentReadings::springGlow (step.level, step.phase, 0.6f, step.light);
+        for (const auto* paintOfStep : { "first", "second" })
+        {
+            SCOPED_TRACE (juce::String (step.what) + ", " + paintOfStep + " paint");
+            const auto glow = InstrumentReadings::springGlow (step.level, step.phase, 0.6f, step.light);
 
-        const auto remembered = paint (step.scale, [&] (juce::Graphics& g) { strokes.draw (g, step.wave, glow); });
-        const auto direct = paint (step.scale, [&] (juce::Graphics& g) { SpringStrokes::drawDirectly (g, step.wave, glow); });
+            const auto remembered = paint (step.scale, [&] (juce::Graphics& g) { strokes.draw (g, step.wave, glow); });
+            const auto direct = paint (step.scale, [&] (juce::Graphics& g) { SpringStrokes::drawDirectly (g, step.wave, glow); });
 
-        // Where stroking blends a run of equally covered pixels at once, it
-        // rounds differently: a few pixels, by 1.
-        const auto difference = differenceBetween (remembered, direct);
-        EXPECT_LE (difference.most, 1);
-        EXPECT_LE (difference.pixels, remembered.getWidth() / 20) << difference.pixels << " pixels differ";
-    }
+            // Where stroking blends a run of equally covered pixels at once,
+            // it rounds differently: a few pixels, by 1.
+            const auto difference = differenceBetween (remembered, direct);
+            EXPECT_LE (difference.most, 1);
+            EXPECT_LE (difference.pixels, remembered.getWidth() / 20) << difference.pixels << " pixels differ";
+        }
 }
