@@ -71,37 +71,30 @@ void paintTracksAndRail (juce::Graphics& g, juce::Rectangle<float> deck)
     within (g, headRailBounds (deck).expanded (5.0f), [&] { drawHeadRail (g, deck); });
 }
 
-void paintMovingParts (juce::Graphics& g, const DeckGeometry::DeckState& deck, const ReelAngles& angles)
+void paintMovingParts (juce::Graphics& g, const DeckPicture& picture)
 {
     using ClippedDrawing::within;
 
-    const auto idler = DeckGeometry::loopIdlerCentre (deck);
-    // Plain variables rather than structured bindings: lambdas below capture
-    // them, which C++17 allows only for variables (clang holds to that).
-    const auto heads = DeckGeometry::tapeHeadBounds (deck);
-    const auto recordHead = heads.first;
-    const auto playbackHead = heads.second;
+    within (g, DeckPicture::headArea (picture.recordHead), [&] { drawTapeHead (g, picture.recordHead, false); });
+    within (g, DeckPicture::headArea (picture.playbackHead), [&] { drawTapeHead (g, picture.playbackHead, true); });
 
-    within (g, recordHead.expanded (4.0f), [&] { drawTapeHead (g, recordHead, false); });
-    within (g, playbackHead.expanded (4.0f), [&] { drawTapeHead (g, playbackHead, true); });
+    within (g, DeckPicture::armArea (picture.idlerPivot, picture.idler),
+            [&] { PanelDrawing::drawIdlerArm (g, picture.idlerPivot, picture.idler); });
 
-    const auto pivot = DeckGeometry::idlerPivot (deck.deck);
-    within (g, juce::Rectangle<float> (pivot, idler).expanded (14.0f), [&] { PanelDrawing::drawIdlerArm (g, pivot, idler); });
-
-    for (const auto& span : { std::pair (DeckGeometry::upperTapePath (deck), upperTapeShadowDrop),
-                              std::pair (DeckGeometry::lowerTapePath (deck), lowerTapeShadowDrop) })
-        within (g, span.first.getBounds().expanded (7.0f), [&] { PanelDrawing::strokeTape (g, span.first, span.second); });
+    for (const auto& span : { std::pair (&picture.upperTape, upperTapeShadowDrop),
+                              std::pair (&picture.lowerTape, lowerTapeShadowDrop) })
+        within (g, DeckPicture::tapeArea (*span.first), [&] { PanelDrawing::strokeTape (g, *span.first, span.second); });
 
     // The idler wheel and the reels cover the tape's ends. The reels come
     // last: pushed together they stand in front of the wheel between them.
     const auto drawReel = [&] (juce::Point<float> centre, float radius, float angle)
     {
-        within (g, RetroDrawing::disc (centre, 2.0f * radius + 12.0f), [&] { drawTapeReel (g, centre, radius, angle); });
+        within (g, DeckPicture::wheelArea (centre, radius), [&] { drawTapeReel (g, centre, radius, angle); });
     };
 
-    drawReel (idler, DeckGeometry::idlerRadius, angles.idler);
-    drawReel (DeckGeometry::leftReelCentre (deck), DeckGeometry::reelRadius, angles.leftReel);
-    drawReel (DeckGeometry::rightReelCentre (deck), DeckGeometry::reelRadius, angles.rightReel);
+    drawReel (picture.idler, DeckGeometry::idlerRadius, picture.angles.idler);
+    drawReel (picture.leftReel, DeckGeometry::reelRadius, picture.angles.leftReel);
+    drawReel (picture.rightReel, DeckGeometry::reelRadius, picture.angles.rightReel);
 }
 
 void drawTapeHead (juce::Graphics& g, juce::Rectangle<float> r, bool isPlaybackHead)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/DeckGeometry.h"
+#include "editor/DeckPicture.h"
 
 // Drawing the tape deck, as plain functions of where its parts are
 // (DeckGeometry.h): nothing here keeps any state.
@@ -10,17 +11,12 @@ namespace DeckDrawing
     // two slots: the deck's parts that never move.
     void paintTracksAndRail (juce::Graphics&, juce::Rectangle<float> deck);
 
-    // How far each wheel has turned, radians.
-    struct ReelAngles
-    {
-        float leftReel = 0.0f;
-        float rightReel = 0.0f;
-        float idler = 0.0f;
-    };
+    using ReelAngles = DeckPicture::ReelAngles;
 
     // The heads, the idler on its sprung arm, the two tape paths, the idler
-    // wheel and the reels, in that order.
-    void paintMovingParts (juce::Graphics&, const DeckGeometry::DeckState&, const ReelAngles&);
+    // wheel and the reels, in that order, each only where the region being
+    // repainted reaches it.
+    void paintMovingParts (juce::Graphics&, const DeckPicture&);
 
     // One tape head; the record head has a copper lamp, the playback head a
     // teal one.
