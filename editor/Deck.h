@@ -5,6 +5,7 @@
 #include "editor/DeckMotion.h"
 #include "editor/DeckPicture.h"
 #include "editor/PanelPart.h"
+#include "editor/ReelFaceCache.h"
 #include "plugin/LoopwrightAudioProcessor.h"
 
 #include <utility>
@@ -95,6 +96,7 @@ private:
     // The picture the screen shows once the repaints asked for so far are
     // done.
     DeckPicture pictureAskedFor;
+    ReelFaceCache reelFaces;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Deck)
 };
