@@ -7,15 +7,12 @@
 
 namespace
 {
-// How far the tape's drawing reaches from its centre line: half the shadow's
-// width, the shadow's drop, a pixel of antialiasing, and the flattening of
-// the curves when stroked.
-constexpr float tapeReach = 7.0f;
-
-constexpr float wheelReach = 6.0f;             // the dark rim (4 px) and its antialiasing
-constexpr float headReach = 4.0f;              // the dark surround (2.4 px) and its antialiasing
-constexpr float armReach = 14.0f;              // the pivot's disc and the arm's shadow
-
+// How far each part's drawing reaches beyond its geometry, antialiasing
+// included.
+constexpr float tapeReach = 7.0f;    // beyond the path: half the shadow's width and its drop
+constexpr float wheelReach = 6.0f;   // beyond the radius: the dark rim (4 px)
+constexpr float headReach = 4.0f;    // beyond the head: the dark surround (2.4 px)
+constexpr float armReach = 14.0f;    // beyond pivot and idler: the pivot's disc, the arm's shadow
 } // namespace
 
 DeckPicture DeckPicture::of (const DeckGeometry::DeckState& state, const ReelAngles& angles)
