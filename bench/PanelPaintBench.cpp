@@ -1,7 +1,9 @@
 // Cost of painting the front panel: the whole panel into an image at scale 1
 // and 2, and the four regions one animation tick repaints (the deck band, the
 // two meters and the spring window) painted together with the clip set to
-// them, as the windowing system hands a tick's repaint to the editor.
+// them, as the windowing system hands a tick's repaint to the editor. The
+// idle tick is the panel's own steady state: its timer steps, and only the
+// areas its parts then ask to have repainted are painted.
 
 #include "editor/LoopwrightAudioProcessorEditor.h"
 #include "tools/snapshot/OffscreenDisplay.h"
@@ -79,7 +81,61 @@ void paintPanel (benchmark::State& state, bool onlyTickRegions)
 
 void BM_PaintWholePanel (benchmark::State& state)       { paintPanel (state, false); }
 void BM_PaintAnimationTick (benchmark::State& state)    { paintPanel (state, true); }
+
+// Collects the areas the panel asks to have repainted, in its own pixels, as
+// a window collects them before painting.
+class RepaintCollector : public juce::CachedComponentImage
+{
+public:
+    juce::RectangleList<int> areas;
+
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override { areas.add ({ 0, 0, 1 << 16, 1 << 16 }); return false; }
+    bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return false; }
+    void releaseResources() override {}
+};
+
+void BM_PaintIdleTick (benchmark::State& state)
+{
+    PanelFixture fixture;
+    auto& editor = *fixture.editor;
+    auto* collector = new RepaintCollector;
+    editor.setVisible (true);
+    editor.setCachedComponentImage (collector);   // the editor owns it
+
+    const auto scale = (float) state.range (0);
+    juce::Image picture (juce::Image::ARGB, juce::roundToInt ((float) editor.getWidth() * scale),
+                         juce::roundToInt ((float) editor.getHeight() * scale), true);
+
+    const auto tick = [&]
+    {
+        editor.timerCallback();
+        juce::Graphics g (picture);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.reduceClipRegion (collector->areas);
+        collector->areas.clear();
+        editor.paintEntireComponent (g, true);
+    };
+
+    // The face cached and the meters' needles settled on their levels.
+    collector->areas.add (editor.getLocalBounds());
+    for (int i = 0; i < 60; ++i)
+        tick();
+
+    const double cpuStart = threadCpuSeconds();
+
+    for (auto _ : state)
+    {
+        tick();
+        benchmark::DoNotOptimize (picture.getPixelAt (0, 0));
+    }
+
+    const double cpuMs = (threadCpuSeconds() - cpuStart) * 1.0e3 / (double) state.iterations();
+    state.counters["cpu_ms"] = cpuMs;
+    state.counters["core_pct_at_30Hz"] = cpuMs * 30.0 / 10.0;
+}
 } // namespace
 
 BENCHMARK (BM_PaintWholePanel)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_PaintAnimationTick)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (BM_PaintIdleTick)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond)->MinTime (2.0);

@@ -12,7 +12,7 @@
 #include "parameters/ParameterIds.h"
 #include "state/StateKeys.h"
 
-#include <tuple>
+#include <utility>
 
 namespace
 {
@@ -32,7 +32,6 @@ Deck::Deck (LoopwrightAudioProcessor& processor, juce::Rectangle<float> bounds)
 {
     setBounds (deckBounds.toNearestInt().expanded (drawnMarginX, drawnMarginY));
     readDeckOffsets();
-    paintedLook = lookNow();
 }
 
 Deck::~Deck()
@@ -52,27 +51,24 @@ void Deck::paintStaticLayer (juce::Graphics& g) const
 void Deck::paint (juce::Graphics& g)
 {
     usePanelCoordinates (g);
-    paintedLook = lookNow();
-    DeckDrawing::paintMovingParts (g, paintedLook.state,
-                                   { paintedLook.leftReelAngle, paintedLook.rightReelAngle, paintedLook.idlerAngle });
+    DeckDrawing::paintMovingParts (g, pictureNow(), reelFaces);
 }
 
-Deck::Look Deck::lookNow() const
+DeckPicture Deck::pictureNow() const
 {
-    return { getDeckState(), motion.leftReelAngle, motion.rightReelAngle, motion.idlerAngle };
+    return DeckPicture::of (getDeckState(), { motion.leftReelAngle, motion.rightReelAngle, motion.idlerAngle });
 }
 
-bool Deck::sameLook (const Look& a, const Look& b)
+void Deck::repaintWhatMoved()
 {
-    const auto fields = [] (const Look& l)
-    {
-        const auto& s = l.state;
-        return std::tie (s.deck, s.leftReelOffset, s.rightReelOffset, s.headCenterOffset, s.leftReelLfoOffset,
-                         s.rightReelLfoOffset, s.tapeWobblePhase, s.tapeSpeedNorm, s.brakeAmount, s.grabbedTapeSpan,
-                         s.tapePluck, s.delay, s.delayMode, l.leftReelAngle, l.rightReelAngle, l.idlerAngle);
-    };
+    auto now = pictureNow();
 
-    return fields (a) == fields (b);
+    const auto area = DeckPicture::changedArea (pictureAskedFor, now);
+
+    if (! area.isEmpty())
+        repaint (fromPanel (area));
+
+    pictureAskedFor = std::move (now);
 }
 
 //==============================================================================
@@ -157,7 +153,7 @@ void Deck::mouseDrag (const juce::MouseEvent& event)
     if (drag.getDraggedHead() != 0)
     {
         drag.moveTo (position.x, offsets);
-        repaint();
+        repaintWhatMoved();
     }
     else if (motion.pluckHeld)
     {
@@ -167,7 +163,7 @@ void Deck::mouseDrag (const juce::MouseEvent& event)
     }
     else if (drag.moveTo (position.x, offsets))
     {
-        repaint();
+        repaintWhatMoved();
     }
 }
 
@@ -253,8 +249,7 @@ void Deck::advance()
                       isOn (rawParameterValue (ParameterIds::lfoInvert)) });
     audioProcessor.tapeBrakeAmount.store (juce::jlimit (0.0f, 1.0f, motion.brakeAmount), std::memory_order_relaxed);
 
-    if (! sameLook (lookNow(), paintedLook))
-        repaint();
+    repaintWhatMoved();
 }
 
 void Deck::readReelOffsetsFromState()
@@ -278,7 +273,7 @@ void Deck::readDeckOffsets()
         DelayModeRange::headSpacing (SyncedDelay::effectiveDelay (audioProcessor), longMode));
     const auto storedHeadOffset = PanelProperties::readOffset (audioProcessor, StateKeys::headCenterOffset, 0.0f);
     offsets.headCenterOffset = juce::jlimit (-limit, limit, storedHeadOffset);
-    repaint();
+    repaintWhatMoved();
 }
 
 float Deck::rawParameterValue (const char* parameterID) const

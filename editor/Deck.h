@@ -3,7 +3,9 @@
 #include "editor/DeckDrag.h"
 #include "editor/DeckGeometry.h"
 #include "editor/DeckMotion.h"
+#include "editor/DeckPicture.h"
 #include "editor/PanelPart.h"
+#include "editor/ReelFaceCache.h"
 #include "plugin/LoopwrightAudioProcessor.h"
 
 #include <utility>
@@ -17,7 +19,8 @@
 //
 // The reel tracks and the head rail go into the panel's cached face; the
 // heads, the idler, the tape and the reels are drawn from the state of the
-// moment, and the tick repaints the deck only when one of them has moved.
+// moment. The tick, a drag and a patch load repaint only the areas of the
+// parts that moved or turned.
 class Deck : public PanelPart,
              public juce::TooltipClient
 {
@@ -73,15 +76,11 @@ public:
     const DeckDrag& getDrag() const noexcept { return drag; }
 
 private:
-    // Everything the deck's picture is drawn from.
-    struct Look
-    {
-        DeckGeometry::DeckState state;
-        float leftReelAngle, rightReelAngle, idlerAngle;
-    };
+    DeckPicture pictureNow() const;
 
-    Look lookNow() const;
-    static bool sameLook (const Look&, const Look&);
+    // Asks for a repaint of the areas where the picture of the moment differs
+    // from the one last asked for.
+    void repaintWhatMoved();
     void releaseDeck();
     void startTapePluck (int span, float mouseY);
     void readReelOffsetsFromState();
@@ -94,7 +93,10 @@ private:
     DeckDrag drag { audioProcessor };
     float pluckAnchorY = 0.0f;   // where a pluck's press was, panel y
     bool helpTextsShown = true;
-    Look paintedLook {};
+    // The picture the screen shows once the repaints asked for so far are
+    // done.
+    DeckPicture pictureAskedFor;
+    ReelFaceCache reelFaces;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Deck)
 };

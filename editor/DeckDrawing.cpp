@@ -6,6 +6,7 @@
 
 #include "editor/ClippedDrawing.h"
 #include "editor/PanelDrawing.h"
+#include "editor/ReelFaceCache.h"
 #include "editor/RetroDrawing.h"
 
 #include <cmath>
@@ -71,37 +72,38 @@ void paintTracksAndRail (juce::Graphics& g, juce::Rectangle<float> deck)
     within (g, headRailBounds (deck).expanded (5.0f), [&] { drawHeadRail (g, deck); });
 }
 
-void paintMovingParts (juce::Graphics& g, const DeckGeometry::DeckState& deck, const ReelAngles& angles)
+void paintMovingParts (juce::Graphics& g, const DeckPicture& picture, ReelFaceCache& reelFaces)
 {
     using ClippedDrawing::within;
 
-    const auto idler = DeckGeometry::loopIdlerCentre (deck);
-    // Plain variables rather than structured bindings: lambdas below capture
-    // them, which C++17 allows only for variables (clang holds to that).
-    const auto heads = DeckGeometry::tapeHeadBounds (deck);
-    const auto recordHead = heads.first;
-    const auto playbackHead = heads.second;
+    within (g, DeckPicture::headArea (picture.recordHead), [&] { drawTapeHead (g, picture.recordHead, false); });
+    within (g, DeckPicture::headArea (picture.playbackHead), [&] { drawTapeHead (g, picture.playbackHead, true); });
 
-    within (g, recordHead.expanded (4.0f), [&] { drawTapeHead (g, recordHead, false); });
-    within (g, playbackHead.expanded (4.0f), [&] { drawTapeHead (g, playbackHead, true); });
+    within (g, DeckPicture::armArea (picture.idlerPivot, picture.idler),
+            [&] { PanelDrawing::drawIdlerArm (g, picture.idlerPivot, picture.idler); });
 
-    const auto pivot = DeckGeometry::idlerPivot (deck.deck);
-    within (g, juce::Rectangle<float> (pivot, idler).expanded (14.0f), [&] { PanelDrawing::drawIdlerArm (g, pivot, idler); });
-
-    for (const auto& span : { std::pair (DeckGeometry::upperTapePath (deck), upperTapeShadowDrop),
-                              std::pair (DeckGeometry::lowerTapePath (deck), lowerTapeShadowDrop) })
-        within (g, span.first.getBounds().expanded (7.0f), [&] { PanelDrawing::strokeTape (g, span.first, span.second); });
+    for (const auto& span : { std::pair (&picture.upperTape, upperTapeShadowDrop),
+                              std::pair (&picture.lowerTape, lowerTapeShadowDrop) })
+        within (g, DeckPicture::tapeArea (*span.first), [&] { PanelDrawing::strokeTape (g, *span.first, span.second); });
 
     // The idler wheel and the reels cover the tape's ends. The reels come
     // last: pushed together they stand in front of the wheel between them.
-    const auto drawReel = [&] (juce::Point<float> centre, float radius, float angle)
+    within (g, DeckPicture::wheelArea (picture.idler, DeckGeometry::idlerRadius),
+            [&] { drawTapeReel (g, picture.idler, DeckGeometry::idlerRadius, picture.angles.idler); });
+
+    // A reel's face comes from the cache; its windows turn over it.
+    const auto drawReel = [&] (juce::Point<float> centre, float angle)
     {
-        within (g, RetroDrawing::disc (centre, 2.0f * radius + 12.0f), [&] { drawTapeReel (g, centre, radius, angle); });
+        within (g, DeckPicture::wheelArea (centre, DeckGeometry::reelRadius), [&]
+        {
+            reelFaces.draw (g, centre, DeckGeometry::reelRadius);
+            drawReelWindows (g, centre, DeckGeometry::reelRadius, angle);
+            drawReelHub (g, centre, DeckGeometry::reelRadius);
+        });
     };
 
-    drawReel (idler, DeckGeometry::idlerRadius, angles.idler);
-    drawReel (DeckGeometry::leftReelCentre (deck), DeckGeometry::reelRadius, angles.leftReel);
-    drawReel (DeckGeometry::rightReelCentre (deck), DeckGeometry::reelRadius, angles.rightReel);
+    drawReel (picture.leftReel, picture.angles.leftReel);
+    drawReel (picture.rightReel, picture.angles.rightReel);
 }
 
 void drawTapeHead (juce::Graphics& g, juce::Rectangle<float> r, bool isPlaybackHead)
@@ -127,8 +129,20 @@ void drawTapeHead (juce::Graphics& g, juce::Rectangle<float> r, bool isPlaybackH
 
 void drawTapeReel (juce::Graphics& g, juce::Point<float> c, float r, float angle)
 {
+    drawReelFace (g, c, r);
+    drawReelWindows (g, c, r, angle);
+    drawReelHub (g, c, r);
+}
+
+void drawReelRim (juce::Graphics& g, juce::Point<float> c, float r)
+{
     g.setColour (juce::Colour (0xff05090c));
     g.fillEllipse (RetroDrawing::disc (c, 2.0f * (r + 4.0f)));
+}
+
+void drawReelFace (juce::Graphics& g, juce::Point<float> c, float r)
+{
+    drawReelRim (g, c, r);
 
     const auto flange = RetroDrawing::disc (c, 2.0f * r);
     juce::ColourGradient flangeFill (juce::Colour (0xfff0f1ee), flange.getTopLeft(), juce::Colour (0xff7d898e),
@@ -140,7 +154,10 @@ void drawTapeReel (juce::Graphics& g, juce::Point<float> c, float r, float angle
     drawCircle (g, c, r - 2.0f, 1.2f, juce::Colour (0xb2f5f5f1));
     drawCircle (g, c, r, 2.0f, juce::Colour (0xff53636a));
     drawCircle (g, c, r - 9.0f, 1.0f, juce::Colour (0x4766747a));
+}
 
+void drawReelWindows (juce::Graphics& g, juce::Point<float> c, float r, float angle)
+{
     // The windows are the only thing that shows the reel turning.
     for (int i = 0; i < 3; ++i)
     {
@@ -150,7 +167,10 @@ void drawTapeReel (juce::Graphics& g, juce::Point<float> c, float r, float angle
         g.setColour (juce::Colour (0xb8f0f1ed));
         g.strokePath (window, juce::PathStrokeType (1.4f));
     }
+}
 
+void drawReelHub (juce::Graphics& g, juce::Point<float> c, float r)
+{
     const float s = r / DeckGeometry::reelRadius;
     g.setColour (juce::Colour (0xff516169));
     g.fillEllipse (RetroDrawing::disc (c, 18.0f * s));
