@@ -51,7 +51,7 @@ void Deck::paintStaticLayer (juce::Graphics& g) const
 void Deck::paint (juce::Graphics& g)
 {
     usePanelCoordinates (g);
-    DeckDrawing::paintMovingParts (g, pictureNow(), reelFaces);
+    DeckDrawing::paintMovingParts (g, pictureNow());
 }
 
 DeckPicture Deck::pictureNow() const

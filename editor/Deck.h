@@ -5,7 +5,6 @@
 #include "editor/DeckMotion.h"
 #include "editor/DeckPicture.h"
 #include "editor/PanelPart.h"
-#include "editor/ReelFaceCache.h"
 #include "plugin/LoopwrightAudioProcessor.h"
 
 #include <utility>
@@ -96,7 +95,6 @@ private:
     // The picture the screen shows once the repaints asked for so far are
     // done.
     DeckPicture pictureAskedFor;
-    ReelFaceCache reelFaces;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Deck)
 };

@@ -6,7 +6,6 @@
 
 #include "editor/ClippedDrawing.h"
 #include "editor/PanelDrawing.h"
-#include "editor/ReelFaceCache.h"
 #include "editor/RetroDrawing.h"
 
 #include <cmath>
@@ -72,7 +71,7 @@ void paintTracksAndRail (juce::Graphics& g, juce::Rectangle<float> deck)
     within (g, headRailBounds (deck).expanded (5.0f), [&] { drawHeadRail (g, deck); });
 }
 
-void paintMovingParts (juce::Graphics& g, const DeckPicture& picture, ReelFaceCache& reelFaces)
+void paintMovingParts (juce::Graphics& g, const DeckPicture& picture)
 {
     using ClippedDrawing::within;
 
@@ -88,22 +87,14 @@ void paintMovingParts (juce::Graphics& g, const DeckPicture& picture, ReelFaceCa
 
     // The idler wheel and the reels cover the tape's ends. The reels come
     // last: pushed together they stand in front of the wheel between them.
-    within (g, DeckPicture::wheelArea (picture.idler, DeckGeometry::idlerRadius),
-            [&] { drawTapeReel (g, picture.idler, DeckGeometry::idlerRadius, picture.angles.idler); });
-
-    // A reel's face comes from the cache; its windows turn over it.
-    const auto drawReel = [&] (juce::Point<float> centre, float angle)
+    const auto drawReel = [&] (juce::Point<float> centre, float radius, float angle)
     {
-        within (g, DeckPicture::wheelArea (centre, DeckGeometry::reelRadius), [&]
-        {
-            reelFaces.draw (g, centre, DeckGeometry::reelRadius);
-            drawReelWindows (g, centre, DeckGeometry::reelRadius, angle);
-            drawReelHub (g, centre, DeckGeometry::reelRadius);
-        });
+        within (g, DeckPicture::wheelArea (centre, radius), [&] { drawTapeReel (g, centre, radius, angle); });
     };
 
-    drawReel (picture.leftReel, picture.angles.leftReel);
-    drawReel (picture.rightReel, picture.angles.rightReel);
+    drawReel (picture.idler, DeckGeometry::idlerRadius, picture.angles.idler);
+    drawReel (picture.leftReel, DeckGeometry::reelRadius, picture.angles.leftReel);
+    drawReel (picture.rightReel, DeckGeometry::reelRadius, picture.angles.rightReel);
 }
 
 void drawTapeHead (juce::Graphics& g, juce::Rectangle<float> r, bool isPlaybackHead)
@@ -129,20 +120,8 @@ void drawTapeHead (juce::Graphics& g, juce::Rectangle<float> r, bool isPlaybackH
 
 void drawTapeReel (juce::Graphics& g, juce::Point<float> c, float r, float angle)
 {
-    drawReelFace (g, c, r);
-    drawReelWindows (g, c, r, angle);
-    drawReelHub (g, c, r);
-}
-
-void drawReelRim (juce::Graphics& g, juce::Point<float> c, float r)
-{
     g.setColour (juce::Colour (0xff05090c));
     g.fillEllipse (RetroDrawing::disc (c, 2.0f * (r + 4.0f)));
-}
-
-void drawReelFace (juce::Graphics& g, juce::Point<float> c, float r)
-{
-    drawReelRim (g, c, r);
 
     const auto flange = RetroDrawing::disc (c, 2.0f * r);
     juce::ColourGradient flangeFill (juce::Colour (0xfff0f1ee), flange.getTopLeft(), juce::Colour (0xff7d898e),
@@ -154,10 +133,7 @@ void drawReelFace (juce::Graphics& g, juce::Point<float> c, float r)
     drawCircle (g, c, r - 2.0f, 1.2f, juce::Colour (0xb2f5f5f1));
     drawCircle (g, c, r, 2.0f, juce::Colour (0xff53636a));
     drawCircle (g, c, r - 9.0f, 1.0f, juce::Colour (0x4766747a));
-}
 
-void drawReelWindows (juce::Graphics& g, juce::Point<float> c, float r, float angle)
-{
     // The windows are the only thing that shows the reel turning.
     for (int i = 0; i < 3; ++i)
     {
@@ -167,10 +143,7 @@ void drawReelWindows (juce::Graphics& g, juce::Point<float> c, float r, float an
         g.setColour (juce::Colour (0xb8f0f1ed));
         g.strokePath (window, juce::PathStrokeType (1.4f));
     }
-}
 
-void drawReelHub (juce::Graphics& g, juce::Point<float> c, float r)
-{
     const float s = r / DeckGeometry::reelRadius;
     g.setColour (juce::Colour (0xff516169));
     g.fillEllipse (RetroDrawing::disc (c, 18.0f * s));

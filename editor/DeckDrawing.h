@@ -3,8 +3,6 @@
 #include "editor/DeckGeometry.h"
 #include "editor/DeckPicture.h"
 
-class ReelFaceCache;
-
 // Drawing the tape deck, as plain functions of where its parts are
 // (DeckGeometry.h): nothing here keeps any state.
 namespace DeckDrawing
@@ -17,9 +15,8 @@ namespace DeckDrawing
 
     // The heads, the idler on its sprung arm, the two tape paths, the idler
     // wheel and the reels, in that order, each only where the region being
-    // repainted reaches it. The reels' faces and hubs are copied from
-    // `reelFaces`.
-    void paintMovingParts (juce::Graphics&, const DeckPicture&, ReelFaceCache& reelFaces);
+    // repainted reaches it.
+    void paintMovingParts (juce::Graphics&, const DeckPicture&);
 
     // One tape head; the record head has a copper lamp, the playback head a
     // teal one.
@@ -29,13 +26,4 @@ namespace DeckDrawing
     // `radius`, the flange, three windows and the hub. The idler wheel is a
     // reel of radius 18, and the application's icon is drawn with it too.
     void drawTapeReel (juce::Graphics&, juce::Point<float> centre, float radius, float angle);
-
-    // The reel's parts, in the order drawTapeReel draws them: the face (the
-    // dark rim, the flange and its three rings), the windows, the hub.
-    void drawReelFace (juce::Graphics&, juce::Point<float> centre, float radius);
-    void drawReelWindows (juce::Graphics&, juce::Point<float> centre, float radius, float angle);
-    void drawReelHub (juce::Graphics&, juce::Point<float> centre, float radius);
-
-    // The dark rim alone: an opaque disc 4 px beyond `radius`.
-    void drawReelRim (juce::Graphics&, juce::Point<float> centre, float radius);
 }
