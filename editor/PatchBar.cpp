@@ -4,6 +4,7 @@
 #include "editor/PatchBar.h"
 
 #include "editor/PanelColours.h"
+#include "editor/PatchNameDialog.h"
 #include "state/PresetFiles.h"
 #include "state/StateKeys.h"
 
@@ -150,11 +151,7 @@ void PatchBar::showSavePresetDialog()
     const auto currentName = audioProcessor.getCurrentPresetName();
     const auto proposedName = currentName == StateKeys::unsavedPresetName ? juce::String ("New Patch") : currentName;
 
-    auto* dialog = new juce::AlertWindow ("Save Ombrevane Patch", "Name this patch:",
-                                          juce::MessageBoxIconType::NoIcon, nullptr);
-    dialog->addTextEditor ("patchName", proposedName, "PATCH NAME", false);
-    dialog->addButton ("SAVE", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    dialog->addButton ("CANCEL", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+    auto* dialog = new PatchNameDialog (proposedName);
 
     // The dialog owns itself and may outlive the panel: a SAVE after the
     // panel has closed does nothing.
@@ -166,18 +163,10 @@ void PatchBar::showSavePresetDialog()
         if (result != 1 || bar == nullptr || window == nullptr)
             return;
 
-        bar->savePresetFromDialog (window->getTextEditorContents ("patchName"));
+        bar->savePresetFromDialog (window->getTextEditorContents (PatchNameDialog::nameFieldName));
     }), true);
 
-    // The window gives the keyboard to its SAVE button, the only child with a
-    // focus order; the name field takes it instead, with the proposed name
-    // selected, so typing replaces the proposal and Return saves the typed
-    // name.
-    if (auto* nameField = dialog->getTextEditor ("patchName"))
-    {
-        nameField->grabKeyboardFocus();
-        nameField->selectAll();
-    }
+    dialog->focusNameField();
 }
 
 void PatchBar::savePresetFromDialog (const juce::String& typedName)

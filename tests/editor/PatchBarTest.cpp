@@ -429,6 +429,26 @@ TEST_F (PatchBarTest, SaveDialogAsksForANameProposingTheCurrentOne)
     }
 }
 
+// Keys typed the moment the dialog is up replace the proposal, and stay:
+// the messages the dialog queued while it opened (the window system's events
+// can come before them) do not put the proposal back.
+TEST_F (PatchBarTest, KeysTypedAtOnceReplaceTheProposalForGood)
+{
+    makeCurrent ("01 - Silver Slap");
+    patchBar().showSavePresetDialog();   // no messages delivered yet
+    auto* dialog = saveDialog();
+    ASSERT_NE (dialog, nullptr);
+    auto* field = dialog->getTextEditor ("patchName");
+    ASSERT_NE (field, nullptr);
+
+    for (const auto c : juce::String ("Tape Echo 7"))
+        static_cast<juce::Component*> (field)->keyPressed (juce::KeyPress ((int) c, {}, c));
+
+    EXPECT_EQ (field->getText(), "Tape Echo 7");
+    dispatchPendingMessages();
+    EXPECT_EQ (field->getText(), "Tape Echo 7");
+}
+
 // Saving writes the whole state under the typed name, and the label, the
 // list and the arrows follow.
 TEST_F (PatchBarTest, SaveWritesThePatchAndTheLabelShowsItsName)
