@@ -25,6 +25,7 @@ public:
     SpringWindow (LoopwrightAudioProcessor&, juce::Rectangle<float> window);
 
     void paintStaticLayer (juce::Graphics&) const override;
+    void excludeWhatItCovers (juce::Graphics&) const override;
     void paint (juce::Graphics&) override;
 
     // The window's part of the 30 Hz tick: the pulse phase, the shimmer and
