@@ -91,8 +91,11 @@ void SpringWindow::paint (juce::Graphics& g)
                                                       springPhase, springShimmer, springLight);
 
     const auto centre = juce::Colour (0xff102822).interpolatedWith (juce::Colour (0xff1d4435), glow.backgroundGlow());
-    g.setGradientFill (windowGlow (s, centre, juce::Colour (0xff020706)));
-    g.fillRoundedRectangle (s, windowCorner);
+    background.draw (g, s, centre.getARGB(), [&] (juce::Graphics& b)
+    {
+        b.setGradientFill (windowGlow (s, centre, juce::Colour (0xff020706)));
+        b.fillRoundedRectangle (s, windowCorner);
+    });
     g.setColour (juce::Colour (0xff788d87));
     g.drawRoundedRectangle (s, windowCorner, 1.5f);
 
