@@ -8,7 +8,10 @@ void CachedLayer::draw (juce::Graphics& g, juce::Rectangle<int> size,
 
     if (image.isNull() || size != cachedSize || scale != cachedScale)
     {
-        image = juce::Image (juce::Image::ARGB, juce::jmax (1, pixels.getWidth()), juce::jmax (1, pixels.getHeight()), true);
+        // An opaque layer's image starts black, a translucent one's clear:
+        // under opaque paint either gives the same pixels.
+        const auto format = coverage == Coverage::opaqueEverywhere ? juce::Image::RGB : juce::Image::ARGB;
+        image = juce::Image (format, juce::jmax (1, pixels.getWidth()), juce::jmax (1, pixels.getHeight()), true);
         cachedSize = size;
         cachedScale = scale;
 

@@ -11,6 +11,19 @@
 class CachedLayer
 {
 public:
+    // Whether the layer paints every pixel with opaque paint before anything
+    // else. An opaque layer is kept without an alpha channel and copied by
+    // setting the pixels beneath it, several times cheaper than blending
+    // them; a layer that leaves any pixel uncovered or translucent must say
+    // so, or the pixels it leaves would come out black.
+    enum class Coverage
+    {
+        translucentInPlaces,
+        opaqueEverywhere
+    };
+
+    explicit CachedLayer (Coverage kept = Coverage::translucentInPlaces) : coverage (kept) {}
+
     // Copies the layer onto `g`, covering `size` (from the origin); first
     // draws it with `drawLayer` if the cached image does not fit the size
     // and the scale `g` paints at.
@@ -20,6 +33,7 @@ public:
     void invalidate() { image = {}; }
 
 private:
+    const Coverage coverage;
     juce::Image image;
     juce::Rectangle<int> cachedSize;
     float cachedScale = 0.0f;

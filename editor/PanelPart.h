@@ -18,6 +18,12 @@ public:
     // default.
     virtual void paintStaticLayer (juce::Graphics&) const {}
 
+    // Leaves out of the clip of `g` (in panel coordinates) pixels that every
+    // paint of this part covers with opaque paint before it draws anything
+    // else there, so that the panel does not copy its face under them.
+    // Nothing by default.
+    virtual void excludeWhatItCovers (juce::Graphics&) const {}
+
     void mouseDown (const juce::MouseEvent& event) override
     {
         if (auto* panel = getParentComponent())

@@ -10,7 +10,8 @@
 // the panel in the design's coordinates. The editor scales it as a whole to
 // the user's panel size. It paints the panel's face (the panel and every
 // part's unchanging layer) from a cache made once per size and screen
-// scale, and takes the presses that land on the bare panel.
+// scale, except where a part paints over it opaquely anyway, and takes the
+// presses that land on the bare panel.
 class PanelSurface : public juce::Component
 {
 public:
@@ -19,7 +20,8 @@ public:
 
     PanelSurface();
 
-    // Draws the face into the cache, in the panel's coordinates.
+    // Draws the face into the cache, in the panel's coordinates. The face
+    // must cover every pixel with opaque paint.
     std::function<void (juce::Graphics&)> drawFace;
 
     // A press on the bare panel, or on a part that passes its presses on.
@@ -29,7 +31,7 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
 
 private:
-    CachedLayer face;
+    CachedLayer face { CachedLayer::Coverage::opaqueEverywhere };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PanelSurface)
 };

@@ -3,6 +3,7 @@
 
 #include "editor/SpringWindow.h"
 
+#include "editor/ClippedDrawing.h"
 #include "editor/DeckAnimation.h"
 #include "editor/InstrumentReadings.h"
 #include "editor/SpringWave.h"
@@ -14,6 +15,7 @@ namespace
 {
 constexpr float frameWidth = 4.0f;
 constexpr float frameCorner = 7.0f;
+constexpr float windowCorner = 5.0f;
 constexpr float tailDotSizes[] = { 0.2f, 0.4f, 0.6f, 0.8f, 1.0f };
 
 // The window's background glow: a radial gradient from its centre out to its
@@ -73,6 +75,12 @@ void SpringWindow::paintStaticLayer (juce::Graphics& g) const
     g.fillRoundedRectangle (window.expanded (frameWidth), frameCorner);
 }
 
+// The window's background glow is opaque and drawn first.
+void SpringWindow::excludeWhatItCovers (juce::Graphics& g) const
+{
+    ClippedDrawing::excludeCoveredBy (g, window, windowCorner);
+}
+
 void SpringWindow::paint (juce::Graphics& g)
 {
     usePanelCoordinates (g);
@@ -83,10 +91,13 @@ void SpringWindow::paint (juce::Graphics& g)
                                                       springPhase, springShimmer, springLight);
 
     const auto centre = juce::Colour (0xff102822).interpolatedWith (juce::Colour (0xff1d4435), glow.backgroundGlow());
-    g.setGradientFill (windowGlow (s, centre, juce::Colour (0xff020706)));
-    g.fillRoundedRectangle (s, 5.0f);
+    background.draw (g, s, centre.getARGB(), [&] (juce::Graphics& b)
+    {
+        b.setGradientFill (windowGlow (s, centre, juce::Colour (0xff020706)));
+        b.fillRoundedRectangle (s, windowCorner);
+    });
     g.setColour (juce::Colour (0xff788d87));
-    g.drawRoundedRectangle (s, 5.0f, 1.5f);
+    g.drawRoundedRectangle (s, windowCorner, 1.5f);
 
     g.setColour (juce::Colour (0xffb8ffd2).withAlpha (glow.glintAlpha()));
     g.drawLine (s.getX() + 7.0f, s.getY() + 6.0f, s.getRight() - 7.0f, s.getY() + 6.0f, 1.0f);

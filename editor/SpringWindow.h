@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/KeptFill.h"
 #include "editor/PanelPart.h"
 #include "editor/SpringStrokes.h"
 #include "plugin/LoopwrightAudioProcessor.h"
@@ -14,7 +15,9 @@
 //
 // The dark frame never changes and goes into the panel's cached face;
 // everything inside it is drawn from the state of the moment (the springs'
-// strokes reuse their coverage of the pixels while their waves stay put). The tick
+// strokes reuse their coverage of the pixels while their waves stay put; the
+// background glow is copied from its fill while its colour and the scale
+// stay). The tick
 // repaints the window only when what it shows has changed (a dark, silent
 // window never).
 class SpringWindow : public PanelPart,
@@ -25,6 +28,7 @@ public:
     SpringWindow (LoopwrightAudioProcessor&, juce::Rectangle<float> window);
 
     void paintStaticLayer (juce::Graphics&) const override;
+    void excludeWhatItCovers (juce::Graphics&) const override;
     void paint (juce::Graphics&) override;
 
     // The window's part of the 30 Hz tick: the pulse phase, the shimmer and
@@ -63,6 +67,7 @@ private:
     bool helpTextShown = true;
     Look paintedLook {};
     std::array<SpringStrokes, 3> springStrokes;   // top to bottom
+    KeptFill background;                          // the glow behind the springs, in its colour of the moment
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpringWindow)
 };

@@ -1,6 +1,7 @@
 // The cached layer: drawn once per size and scale, and copied onto the
 // picture pixel for pixel, so a panel painted through it is the panel
-// painted directly.
+// painted directly, whether it is kept with an alpha channel or (opaque)
+// without.
 
 #include "editor/CachedLayer.h"
 
@@ -17,6 +18,20 @@ void drawShapes (juce::Graphics& g)
     g.fillEllipse (3.3f, 4.7f, 21.9f, 13.1f);
     g.drawLine (1.0f, 27.5f, 36.2f, 2.4f, 1.3f);
 }
+
+// The same shapes on a background that leaves a corner clear and another
+// half see-through.
+void drawShapesWithGaps (juce::Graphics& g)
+{
+    g.setColour (juce::Colour (0x80405060));
+    g.fillRect (20.5f, 0.0f, 17.5f, 15.2f);
+    g.setColour (juce::Colour (0xff102030));
+    g.fillRect (0.0f, 15.2f, 38.0f, 14.8f);
+    g.setColour (juce::Colour (0xc0f0e0d0));
+    g.fillEllipse (3.3f, 4.7f, 21.9f, 13.1f);
+    g.drawLine (1.0f, 27.5f, 36.2f, 2.4f, 1.3f);
+}
+
 
 juce::Image paint (float scale, const std::function<void (juce::Graphics&)>& draw)
 {
@@ -73,15 +88,37 @@ TEST (CachedLayerTest, DrawnOncePerSizeAndScale)
 
 TEST (CachedLayerTest, CopiesTheLayerPixelForPixel)
 {
-    for (const float scale : { 1.0f, 1.5f, 2.0f })
+    struct Case
     {
-        CachedLayer layer;
-        const auto direct = paint (scale, drawShapes);
-        const auto cold = paint (scale, [&] (juce::Graphics& g) { layer.draw (g, { 38, 30 }, drawShapes); });
-        const auto warm = paint (scale, [&] (juce::Graphics& g) { layer.draw (g, { 38, 30 }, drawShapes); });
+        const char* layer;
+        void (*drawLayer) (juce::Graphics&);
+        CachedLayer::Coverage coverage;
+        juce::Colour pictureBefore;   // an opaque layer replaces whatever was there
+    };
 
-        EXPECT_TRUE (samePixels (direct, cold)) << "scale " << scale;
-        EXPECT_TRUE (samePixels (direct, warm)) << "scale " << scale;
+    const Case cases[] = {
+        { "opaque, kept without alpha", drawShapes, CachedLayer::Coverage::opaqueEverywhere, juce::Colour (0xff7f1f5f) },
+        { "opaque, kept with alpha", drawShapes, CachedLayer::Coverage::translucentInPlaces, juce::Colour (0xff7f1f5f) },
+        { "with gaps, kept with alpha", drawShapesWithGaps, CachedLayer::Coverage::translucentInPlaces, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const float scale : { 1.0f, 1.5f, 2.0f })
+        {
+            CachedLayer layer (c.coverage);
+            const auto onBackground = [&] (const std::function<void (juce::Graphics&)>& draw)
+            {
+                return paint (scale, [&] (juce::Graphics& g) { g.fillAll (c.pictureBefore); draw (g); });
+            };
+
+            const auto direct = onBackground (c.drawLayer);
+            const auto cold = onBackground ([&] (juce::Graphics& g) { layer.draw (g, { 38, 30 }, c.drawLayer); });
+            const auto warm = onBackground ([&] (juce::Graphics& g) { layer.draw (g, { 38, 30 }, c.drawLayer); });
+
+            EXPECT_TRUE (samePixels (direct, cold)) << c.layer << ", scale " << scale;
+            EXPECT_TRUE (samePixels (direct, warm)) << c.layer << ", scale " << scale;
+        }
     }
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <functional>
+
+// A filled shape whose look depends on a few inputs that seldom change (a
+// glow's colour, the scale): filled once onto nothing in an image of the
+// screen's pixels, and copied from there while its inputs and the scale
+// stay. A pixel filled onto nothing holds what the fill would blend into
+// it, and copying it blends it as the fill would, so the picture is the
+// fill's to the bit, provided `fill` paints each pixel at most once (one
+// shape, or shapes apart) and the coordinates map onto the screen with
+// their origin on a whole screen pixel (as the panel's do; see
+// CachedLayer). Where a copy could not land on whole pixels, it fills
+// directly.
+class KeptFill
+{
+public:
+    // Paints what `fill` paints, all of which lies inside `area` (in the
+    // coordinates of `g`); `inputs` must change whenever what `fill` paints
+    // does (the scale aside).
+    void draw (juce::Graphics& g, juce::Rectangle<float> area, juce::uint64 inputs,
+               const std::function<void (juce::Graphics&)>& fill);
+
+private:
+    juce::Image filled;
+    juce::Rectangle<float> filledArea;
+    juce::Point<int> origin;   // the top-left screen pixel of the image
+    juce::uint64 filledInputs = 0;
+    float scale = 0.0f;
+};
