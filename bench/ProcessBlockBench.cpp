@@ -2,7 +2,7 @@
 // frame, or a mono one for the mono case) and as a multiple of real time:
 // default parameters and "06 - Infinite Orchard" at 48 kHz with 512-frame
 // stereo blocks, then the defaults in mono, at 44.1 and 96 kHz, and with host
-// blocks of 32, 64 and 4096 frames; the same with the "HQ" tape drive
+// blocks of 32, 64, 100 and 4096 frames; the same with the "HQ" tape drive
 // quality (the names ending in HQ).
 
 #include "plugin/LoopwrightAudioProcessor.h"
@@ -147,11 +147,11 @@ BENCHMARK (BM_ProcessBlockInfiniteOrchard)->Unit (benchmark::kMicrosecond)->MinT
 BENCHMARK (BM_ProcessBlockMono)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
 BENCHMARK (BM_ProcessBlockAt44k1)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
 BENCHMARK (BM_ProcessBlockAt96k)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
-BENCHMARK (BM_ProcessBlockHostBlock)->Arg (32)->Arg (64)->Arg (4096)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
+BENCHMARK (BM_ProcessBlockHostBlock)->Arg (32)->Arg (64)->Arg (100)->Arg (4096)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
 
 BENCHMARK (BM_ProcessBlockDefaultsHQ)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
 BENCHMARK (BM_ProcessBlockInfiniteOrchardHQ)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
 BENCHMARK (BM_ProcessBlockMonoHQ)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
 BENCHMARK (BM_ProcessBlockAt44k1HQ)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
 BENCHMARK (BM_ProcessBlockAt96kHQ)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
-BENCHMARK (BM_ProcessBlockHostBlockHQ)->Arg (32)->Arg (64)->Arg (4096)->Unit (benchmark::kMicrosecond)->MinTime (2.0);
+BENCHMARK (BM_ProcessBlockHostBlockHQ)->Arg (32)->Arg (64)->Arg (100)->Arg (4096)->Unit (benchmark::kMicrosecond)->MinTime (2.0);

@@ -15,6 +15,16 @@ namespace
 using OS = OversampledSaturators;
 namespace filters = OversamplingFilters;
 
+// The frames a stretch of `count` is filtered over: a stretch of a vector or
+// more is rounded up to whole vectors, so no frame goes through a
+// one-at-a-time tail. The frames past `count` see whatever the lines hold
+// there; every filter is causal and the next stretch writes those frames
+// before anything reads them, so they change no output that is kept.
+inline int framesToRun (int count) noexcept
+{
+    return count < OS::vectorFrames ? count : (count + OS::vectorFrames - 1) / OS::vectorFrames * OS::vectorFrames;
+}
+
 // The point halfway between x[j - 6] and x[j - 5], for each frame j. The
 // taps are unrolled, so each vector of frames sums them in registers.
 __attribute__ ((always_inline)) inline void interpolateHalfway (float* __restrict e, const float* __restrict x, int count) noexcept
@@ -51,6 +61,29 @@ __attribute__ ((always_inline)) inline void decimateFrom2x (float* __restrict y,
             sum += c[i - 1] * (even[j - pairs + 1 - i] + even[j - pairs + i]);
 
         y[j] = sum;
+    }
+}
+
+// decimateFrom2x into the `count` frames of `y`, over whole vectors: the
+// frames past the last whole vector are computed as one more vector into a
+// scratch vector, and only those that belong to the stretch are copied out.
+__attribute__ ((always_inline)) inline void decimateInto (float* __restrict y, const float* __restrict even,
+                                                          const float* __restrict odd, int count) noexcept
+{
+    if (count < OS::vectorFrames)
+    {
+        decimateFrom2x (y, even, odd, count);
+        return;
+    }
+
+    const int whole = count / OS::vectorFrames * OS::vectorFrames;
+    decimateFrom2x (y, even, odd, whole);
+
+    if (whole < count)
+    {
+        float last[(size_t) OS::vectorFrames];
+        decimateFrom2x (last, even + whole, odd + whole, OS::vectorFrames);
+        std::copy (last, last + (count - whole), y + whole);
     }
 }
 
@@ -104,25 +137,26 @@ void runFourTimes (OS::FourTimes& s, float* values, int count) noexcept
     float* q0 = s.tanhQ0.now();
     float* q2 = s.tanhQ2.now();
     std::copy (values, values + count, x);
+    const int frames = framesToRun (count);
 
     // Up to twice the rate.
-    interpolateRecord (e, o, x, count);
+    interpolateRecord (e, o, x, frames);
 
     // Up to four times the rate: the points halfway before and after o[j - 1].
     const float c1 = filters::interpolateTo4x[0];
     const float c2 = filters::interpolateTo4x[1];
 
-    for (int j = 0; j < count; ++j)
+    for (int j = 0; j < frames; ++j)
     {
         q0[j] = c1 * (o[j - 1] + e[j - 1]) + c2 * (e[j] + o[j - 2]);
         q2[j] = c1 * (e[j] + o[j - 1]) + c2 * (o[j] + e[j - 1]);
     }
 
     // The four phases through the tanh.
-    VectorMath::tanhInPlace (q0, count);
-    VectorMath::tanhInPlace (q2, count);
-    copyAndSaturate (s.tanhO, o, count);
-    copyAndSaturate (s.tanhE, e, count);
+    VectorMath::tanhInPlace (q0, frames);
+    VectorMath::tanhInPlace (q2, frames);
+    copyAndSaturate (s.tanhO, o, frames);
+    copyAndSaturate (s.tanhE, e, frames);
 
     // Down to twice the rate, two samples per frame: centred on e[j - 2] and
     // on o[j - 2], each with the halfway points on either side.
@@ -134,14 +168,14 @@ void runFourTimes (OS::FourTimes& s, float* values, int count) noexcept
     const float d2 = filters::decimateFrom4x[1];
     const float d3 = filters::decimateFrom4x[2];
 
-    for (int j = 0; j < count; ++j)
+    for (int j = 0; j < frames; ++j)
     {
         evenW[j] = 0.5f * te[j - 2] + d1 * (q2[j - 2] + q0[j - 1]) + d2 * (q0[j - 2] + q2[j - 1]) + d3 * (q2[j - 3] + q0[j]);
         oddW[j] = 0.5f * to[j - 2] + d1 * (q0[j - 1] + q2[j - 1]) + d2 * (q2[j - 2] + q0[j]) + d3 * (q0[j - 2] + q2[j]);
     }
 
     // Down to the sample rate.
-    decimateFrom2x (values, evenW, oddW, count);
+    decimateInto (values, evenW, oddW, count);
 
     s.x.advance (count);
     s.e.advance (count);
@@ -160,14 +194,15 @@ void runTwoTimes (OS::TwoTimes& s, float* values, int count) noexcept
     float* x = s.x.now();
     float* te = s.tanhE.now();
     std::copy (values, values + count, x);
+    const int frames = framesToRun (count);
 
     // Up to twice the rate, through the tanh, and back down: the output of
     // frame j is centred on x[j - 16] (the sample odd[j - 11] of the doubled
     // rate is x[j - 5 - 11]).
-    interpolateHalfway (te, x, count);
-    VectorMath::tanhInPlace (te, count);
-    copyAndSaturate (s.tanhX, x, count);
-    decimateFrom2x (values, te, s.tanhX.now() - 5, count);
+    interpolateHalfway (te, x, frames);
+    VectorMath::tanhInPlace (te, frames);
+    copyAndSaturate (s.tanhX, x, frames);
+    decimateInto (values, te, s.tanhX.now() - 5, count);
 
     s.x.advance (count);
     s.tanhE.advance (count);

@@ -27,6 +27,11 @@ public:
     // Frames one call works on at most; longer stretches go in pieces.
     static constexpr int maxFrames = 128;
 
+    // Frames in the widest vector the filters run in: a stretch is filtered
+    // in whole vectors, which a line of maxFrames has room for.
+    static constexpr int vectorFrames = 16;
+    static_assert (maxFrames % vectorFrames == 0);
+
     // Frames between a saturator's input and the output that carries it.
     static constexpr int recordLatency = 26;
     static constexpr int springLatency = 16;
