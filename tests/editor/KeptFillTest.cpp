@@ -4,6 +4,7 @@
 // filled afresh only when its inputs or the scale change.
 
 #include "editor/KeptFill.h"
+#include "tests/editor/PixelDifference.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +28,6 @@ juce::Image paint (float scale, const std::function<void (juce::Graphics&)>& dra
 
     draw (g);
     return picture;
-}
-
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    int count = 0;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-
-    return count;
 }
 
 // The spring window's glow: a radial gradient, opaque, in a rounded

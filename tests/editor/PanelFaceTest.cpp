@@ -4,6 +4,7 @@
 // (so the face may be left out where a part paints over it opaquely).
 
 #include "tests/editor/EditorTestFixture.h"
+#include "tests/editor/PixelDifference.h"
 
 namespace
 {
@@ -24,18 +25,6 @@ juce::Image paintPanelOver (juce::Component& editor, juce::Colour before)
     g.fillAll (before);
     editor.paintEntireComponent (g, true);
     return screen;
-}
-
-// How many pixels differ.
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    int count = 0;
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-
-    return count;
 }
 } // namespace
 
