@@ -21,34 +21,27 @@ std::array<juce::uint32, 256> shadesOf (juce::Colour colour)
 }
 } // namespace
 
-CoverageMask::CoverageMask (const juce::Path& path, const juce::PathStrokeType& stroke, float maskScale)
-    : scale (maskScale)
+CoverageMask::CoverageMask (const juce::Path& path, const juce::PathStrokeType& stroke, float scale)
 {
     // Stroked as Graphics::strokePath strokes at this scale: as finely as
     // the screen's pixels ask for.
     juce::Path outline;
     stroke.createStrokedPath (outline, path, {}, scale);
 
-    // A pixel of margin all round: the renderer blends the first pixel of
-    // each row of an image differently, and there the coverage is nothing.
-    const auto toPixels = juce::AffineTransform::scale (scale);
-    const auto pixels = outline.getBoundsTransformed (toPixels).getSmallestIntegerContainer().expanded (1);
-    origin = pixels.getPosition();
-    coverage = juce::Image (juce::Image::SingleChannel, pixels.getWidth(), pixels.getHeight(), true,
-                            juce::SoftwareImageType());
-    painted = juce::Image (juce::Image::ARGB, pixels.getWidth(), pixels.getHeight(), true, juce::SoftwareImageType());
+    coverage = ScreenPixelPicture (outline.getBounds(), scale, juce::Image::SingleChannel);
+    painted = juce::Image (juce::Image::ARGB, coverage.image.getWidth(), coverage.image.getHeight(), true,
+                           juce::SoftwareImageType());
 
-    // Moving the outline by whole pixels leaves every pixel's coverage as
-    // it is; white on nothing leaves the coverage itself in each pixel.
-    juce::Graphics g (coverage);
-    g.addTransform (toPixels.translated ((float) -origin.x, (float) -origin.y));
+    // White on nothing leaves the coverage itself in each pixel.
+    juce::Graphics g (coverage.image);
+    g.addTransform (coverage.fromCaller());
     g.setColour (juce::Colours::white);
     g.fillPath (outline);
 }
 
 bool CoverageMask::fits (juce::Graphics& g) const
 {
-    return coverage.isValid() && g.getInternalContext().getPhysicalPixelScaleFactor() == scale;
+    return coverage.image.isValid() && g.getInternalContext().getPhysicalPixelScaleFactor() == coverage.scale;
 }
 
 void CoverageMask::fill (juce::Graphics& g, juce::Colour colour)
@@ -56,7 +49,7 @@ void CoverageMask::fill (juce::Graphics& g, juce::Colour colour)
     const auto shades = shadesOf (colour);
 
     {
-        const juce::Image::BitmapData levels (coverage, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData levels (coverage.image, juce::Image::BitmapData::readOnly);
         const juce::Image::BitmapData pixels (painted, juce::Image::BitmapData::writeOnly);
         jassert (levels.pixelStride == 1 && pixels.pixelStride == 4);
 
@@ -70,11 +63,5 @@ void CoverageMask::fill (juce::Graphics& g, juce::Colour colour)
         }
     }
 
-    // Back from the screen's pixels to the caller's coordinates: the whole
-    // transform is then a move by whole pixels, and the painted pixels are
-    // blended over what lies below as they are.
-    const juce::Graphics::ScopedSaveState saved (g);
-    g.setOpacity (1.0f);
-    g.drawImageTransformed (painted, juce::AffineTransform::scale (1.0f / scale)
-                                         .translated ((float) origin.x / scale, (float) origin.y / scale));
+    coverage.copyOnto (g, painted);
 }

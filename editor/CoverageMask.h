@@ -1,15 +1,14 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "editor/ScreenPixelPicture.h"
 
 // How much of each screen pixel a stroked path covers, worked out once and
 // painted in a colour on every paint: for a stroke whose colour changes
 // from frame to frame while its shape stays. Each pixel is blended as
 // stroking the path blends a pixel its edge crosses (where stroking blends
 // a run of equally covered pixels in one go, it rounds a pixel's colour
-// differently by at most 1 in 255). The coordinates it was made in must map
-// onto the screen at its scale with their origin on a whole screen pixel
-// (as the panel's do; see CachedLayer).
+// differently by at most 1 in 255). It is kept in the screen's pixels (see
+// ScreenPixelPicture for what that asks of the coordinates and the scale).
 class CoverageMask
 {
 public:
@@ -26,13 +25,7 @@ public:
     // the mask was made in.
     void fill (juce::Graphics& g, juce::Colour colour);
 
-    // Whether a mask made at this scale lands on whole pixels when painted;
-    // where it would not, the stroke has to be drawn directly.
-    static bool canFillAt (float scale) noexcept { return (1.0f / scale) * scale == 1.0f; }
-
 private:
-    juce::Image coverage;      // one byte a pixel: 0 uncovered to 255 covered
-    juce::Image painted;       // the coverage in the colour of the last fill
-    juce::Point<int> origin;   // the top-left screen pixel of both
-    float scale = 0.0f;
+    ScreenPixelPicture coverage;   // one byte a pixel: 0 uncovered to 255 covered
+    juce::Image painted;           // the coverage in the colour of the last fill, on the same pixels
 };

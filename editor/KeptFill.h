@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "editor/ScreenPixelPicture.h"
 
 #include <functional>
 
@@ -24,9 +24,7 @@ public:
                const std::function<void (juce::Graphics&)>& fill);
 
 private:
-    juce::Image filled;
+    ScreenPixelPicture filled;
     juce::Rectangle<float> filledArea;
-    juce::Point<int> origin;   // the top-left screen pixel of the image
     juce::uint64 filledInputs = 0;
-    float scale = 0.0f;
 };

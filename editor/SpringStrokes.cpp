@@ -36,7 +36,7 @@ void SpringStrokes::draw (juce::Graphics& g, const SpringWave& wave, const Instr
     // A wave that moves at every tick (signal runs it) is cheaper stroked
     // than remembered: the coverage is worked out only for a shape that has
     // held since the paint before.
-    if (! shapeHeld || ! CoverageMask::canFillAt (scale))
+    if (! shapeHeld || ! ScreenPixelPicture::landsOnWholePixels (scale))
     {
         drawDirectly (g, wave, glow);
         return;
