@@ -1,13 +1,8 @@
 #include "editor/CoverageMask.h"
 
-#include <array>
+#include "editor/PixelBlend.h"
 
-namespace
-{
-// The premultiplied colour as the renderer blends it into a pixel it
-// covers by `level` of 255: each component scaled by level / 256, and at
-// full cover the colour itself.
-std::array<juce::uint32, 256> shadesOf (juce::Colour colour)
+std::array<juce::uint32, 256> CoverageMask::shadesOf (juce::Colour colour)
 {
     const auto pixel = colour.getPixelARGB();
     std::array<juce::uint32, 256> shades {};
@@ -19,7 +14,6 @@ std::array<juce::uint32, 256> shadesOf (juce::Colour colour)
     shades[255] = pixel.getNativeARGB();
     return shades;
 }
-} // namespace
 
 CoverageMask::CoverageMask (const juce::Path& path, const juce::PathStrokeType& stroke, float scale)
 {
@@ -29,8 +23,6 @@ CoverageMask::CoverageMask (const juce::Path& path, const juce::PathStrokeType& 
     stroke.createStrokedPath (outline, path, {}, scale);
 
     coverage = ScreenPixelPicture (outline.getBounds(), scale, juce::Image::SingleChannel);
-    painted = juce::Image (juce::Image::ARGB, coverage.image.getWidth(), coverage.image.getHeight(), true,
-                           juce::SoftwareImageType());
 
     // White on nothing leaves the coverage itself in each pixel.
     juce::Graphics g (coverage.image);
@@ -39,29 +31,24 @@ CoverageMask::CoverageMask (const juce::Path& path, const juce::PathStrokeType& 
     g.fillPath (outline);
 }
 
-bool CoverageMask::fits (juce::Graphics& g) const
+void CoverageMask::fillInto (ScreenPixelPicture& picture, juce::Colour colour) const
 {
-    return coverage.image.isValid() && g.getInternalContext().getPhysicalPixelScaleFactor() == coverage.scale;
-}
-
-void CoverageMask::fill (juce::Graphics& g, juce::Colour colour)
-{
+    jassert (fits (picture.scale));
     const auto shades = shadesOf (colour);
+    const auto shift = coverage.getOrigin() - picture.getOrigin();
+    const auto inside = picture.image.getBounds().getIntersection (coverage.image.getBounds() + shift);
 
+    const juce::Image::BitmapData levels (coverage.image, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pixels (picture.image, juce::Image::BitmapData::readWrite);
+    jassert (levels.pixelStride == 1 && pixels.pixelStride == 4);
+
+    for (int y = inside.getY(); y < inside.getBottom(); ++y)
     {
-        const juce::Image::BitmapData levels (coverage.image, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData pixels (painted, juce::Image::BitmapData::writeOnly);
-        jassert (levels.pixelStride == 1 && pixels.pixelStride == 4);
+        const auto* level = levels.getPixelPointer (inside.getX() - shift.x, y - shift.y);
+        auto* pixel = PixelBlend::pixelAt (pixels, inside.getX(), y);
 
-        for (int y = 0; y < levels.height; ++y)
-        {
-            const auto* level = levels.getLinePointer (y);
-            auto* pixel = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (y));
-
-            for (int x = 0; x < levels.width; ++x)
-                pixel[x] = shades[level[x]];
-        }
+        for (int x = inside.getX(); x < inside.getRight(); ++x, ++level, ++pixel)
+            if (*level != 0)
+                *pixel = PixelBlend::over (*pixel, shades[*level]);
     }
-
-    coverage.copyOnto (g, painted);
 }

@@ -51,7 +51,12 @@ void Deck::paintStaticLayer (juce::Graphics& g) const
 void Deck::paint (juce::Graphics& g)
 {
     usePanelCoordinates (g);
-    DeckDrawing::paintMovingParts (g, pictureNow());
+    if (drawingDirectly)
+        DeckDrawing::paintMovingParts (g, pictureNow(), DeckDrawing::drawTapeReel);
+    else
+        DeckDrawing::paintMovingParts (g, pictureNow(),
+                                       [this] (juce::Graphics& wheelG, juce::Point<float> centre, float radius, float angle)
+                                       { keptWheels.draw (wheelG, centre, radius, angle); });
 }
 
 DeckPicture Deck::pictureNow() const

@@ -4,6 +4,7 @@
 #include "editor/DeckGeometry.h"
 #include "editor/DeckMotion.h"
 #include "editor/DeckPicture.h"
+#include "editor/KeptWheels.h"
 #include "editor/PanelPart.h"
 #include "plugin/LoopwrightAudioProcessor.h"
 
@@ -18,8 +19,9 @@
 //
 // The reel tracks and the head rail go into the panel's cached face; the
 // heads, the idler, the tape and the reels are drawn from the state of the
-// moment. The tick, a drag and a patch load repaint only the areas of the
-// parts that moved or turned.
+// moment, the wheels' round parts copied from kept pictures (KeptWheels.h)
+// unless the deck draws directly. The tick, a drag and a patch load repaint
+// only the areas of the parts that moved or turned.
 class Deck : public PanelPart,
              public juce::TooltipClient
 {
@@ -61,6 +63,10 @@ public:
     juce::String getTooltip() override;
     void showHelpTexts (bool shown) { helpTextsShown = shown; }
 
+    // Draws every wheel directly, shape by shape, at every paint, instead of
+    // copying its round parts from kept pictures.
+    void setDrawingDirectly (bool direct) { drawingDirectly = direct; }
+
     // Where the deck's parts are at this moment, in panel coordinates:
     // painting, the presses and the help texts all place the deck through
     // these.
@@ -95,6 +101,8 @@ private:
     // The picture the screen shows once the repaints asked for so far are
     // done.
     DeckPicture pictureAskedFor;
+    KeptWheels keptWheels;
+    bool drawingDirectly = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Deck)
 };

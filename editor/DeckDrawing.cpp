@@ -71,7 +71,7 @@ void paintTracksAndRail (juce::Graphics& g, juce::Rectangle<float> deck)
     within (g, headRailBounds (deck).expanded (5.0f), [&] { drawHeadRail (g, deck); });
 }
 
-void paintMovingParts (juce::Graphics& g, const DeckPicture& picture)
+void paintMovingParts (juce::Graphics& g, const DeckPicture& picture, const WheelPainter& drawWheel)
 {
     using ClippedDrawing::within;
 
@@ -89,7 +89,7 @@ void paintMovingParts (juce::Graphics& g, const DeckPicture& picture)
     // last: pushed together they stand in front of the wheel between them.
     const auto drawReel = [&] (juce::Point<float> centre, float radius, float angle)
     {
-        within (g, DeckPicture::wheelArea (centre, radius), [&] { drawTapeReel (g, centre, radius, angle); });
+        within (g, DeckPicture::wheelArea (centre, radius), [&] { drawWheel (g, centre, radius, angle); });
     };
 
     drawReel (picture.idler, DeckGeometry::idlerRadius, picture.angles.idler);
@@ -120,6 +120,13 @@ void drawTapeHead (juce::Graphics& g, juce::Rectangle<float> r, bool isPlaybackH
 
 void drawTapeReel (juce::Graphics& g, juce::Point<float> c, float r, float angle)
 {
+    drawWheelBelowWindows (g, c, r);
+    drawWheelWindows (g, c, r, angle);
+    drawWheelHub (g, c, r);
+}
+
+void drawWheelBelowWindows (juce::Graphics& g, juce::Point<float> c, float r)
+{
     g.setColour (juce::Colour (0xff05090c));
     g.fillEllipse (RetroDrawing::disc (c, 2.0f * (r + 4.0f)));
 
@@ -133,7 +140,10 @@ void drawTapeReel (juce::Graphics& g, juce::Point<float> c, float r, float angle
     drawCircle (g, c, r - 2.0f, 1.2f, juce::Colour (0xb2f5f5f1));
     drawCircle (g, c, r, 2.0f, juce::Colour (0xff53636a));
     drawCircle (g, c, r - 9.0f, 1.0f, juce::Colour (0x4766747a));
+}
 
+void drawWheelWindows (juce::Graphics& g, juce::Point<float> c, float r, float angle)
+{
     // The windows are the only thing that shows the reel turning.
     for (int i = 0; i < 3; ++i)
     {
@@ -143,7 +153,10 @@ void drawTapeReel (juce::Graphics& g, juce::Point<float> c, float r, float angle
         g.setColour (juce::Colour (0xb8f0f1ed));
         g.strokePath (window, juce::PathStrokeType (1.4f));
     }
+}
 
+void drawWheelHub (juce::Graphics& g, juce::Point<float> c, float r)
+{
     const float s = r / DeckGeometry::reelRadius;
     g.setColour (juce::Colour (0xff516169));
     g.fillEllipse (RetroDrawing::disc (c, 18.0f * s));

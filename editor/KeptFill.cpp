@@ -1,5 +1,9 @@
 #include "editor/KeptFill.h"
 
+#include "editor/PixelBlend.h"
+
+#include <cstring>
+
 void KeptFill::draw (juce::Graphics& g, juce::Rectangle<float> area, juce::uint64 inputs,
                      const std::function<void (juce::Graphics&)>& fill)
 {
@@ -11,16 +15,47 @@ void KeptFill::draw (juce::Graphics& g, juce::Rectangle<float> area, juce::uint6
         return;
     }
 
-    if (filled.image.isNull() || screenScale != filled.scale || inputs != filledInputs || area != filledArea)
-    {
-        filled = ScreenPixelPicture (area, screenScale, juce::Image::ARGB);
-        filledInputs = inputs;
-        filledArea = area;
-
-        juce::Graphics image (filled.image);
-        image.addTransform (filled.fromCaller());
-        fill (image);
-    }
-
+    keep (area, screenScale, inputs, fill);
     filled.copyOnto (g);
+}
+
+void KeptFill::drawInto (ScreenPixelPicture& picture, juce::Rectangle<float> area, juce::uint64 inputs,
+                         const std::function<void (juce::Graphics&)>& fill, Into how)
+{
+    keep (area, picture.scale, inputs, fill);
+    jassert (filled.getOrigin() == picture.getOrigin() && filled.image.getBounds() == picture.image.getBounds());
+
+    const juce::Image::BitmapData from (filled.image, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData to (picture.image, juce::Image::BitmapData::readWrite);
+
+    for (int y = 0; y < to.height; ++y)
+    {
+        if (how == Into::replacing)
+        {
+            std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) (to.width * to.pixelStride));
+            continue;
+        }
+
+        const auto* above = PixelBlend::pixelAt (from, 0, y);
+        auto* below = PixelBlend::pixelAt (to, 0, y);
+
+        for (int x = 0; x < to.width; ++x)
+            if (above[x] != 0)
+                below[x] = PixelBlend::over (below[x], above[x]);
+    }
+}
+
+void KeptFill::keep (juce::Rectangle<float> area, float scale, juce::uint64 inputs,
+                     const std::function<void (juce::Graphics&)>& fill)
+{
+    if (filled.image.isValid() && scale == filled.scale && inputs == filledInputs && area == filledArea)
+        return;
+
+    filled = ScreenPixelPicture (area, scale, juce::Image::ARGB);
+    filledInputs = inputs;
+    filledArea = area;
+
+    juce::Graphics image (filled.image);
+    image.addTransform (filled.fromCaller());
+    fill (image);
 }

@@ -23,7 +23,23 @@ public:
     void draw (juce::Graphics& g, juce::Rectangle<float> area, juce::uint64 inputs,
                const std::function<void (juce::Graphics&)>& fill);
 
+    // How a kept fill goes into another picture of the screen's pixels.
+    enum class Into
+    {
+        replacing,     // its pixels take the place of the picture's
+        blendedOver    // blended over them, as the fill would blend
+    };
+
+    // The same, into `picture`, made for the same `area` and at the scale
+    // the fill is kept at (which must land on whole pixels).
+    void drawInto (ScreenPixelPicture& picture, juce::Rectangle<float> area, juce::uint64 inputs,
+                   const std::function<void (juce::Graphics&)>& fill, Into how);
+
 private:
+    // Fills the picture afresh if the inputs, the area or the scale changed.
+    void keep (juce::Rectangle<float> area, float scale, juce::uint64 inputs,
+               const std::function<void (juce::Graphics&)>& fill);
+
     ScreenPixelPicture filled;
     juce::Rectangle<float> filledArea;
     juce::uint64 filledInputs = 0;

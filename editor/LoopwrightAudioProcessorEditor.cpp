@@ -128,3 +128,10 @@ void LoopwrightAudioProcessorEditor::setHelperMessagesEnabled (bool enabled)
     deck.showHelpTexts (enabled);
     outputMeter.showHelpText (enabled);
 }
+
+void LoopwrightAudioProcessorEditor::setDrawingDirectly (bool direct)
+{
+    deck.setDrawingDirectly (direct);
+    springWindow.setDrawingDirectly (direct);
+    repaint();
+}

@@ -76,6 +76,11 @@ public:
     void setHelperMessagesEnabled (bool enabled);
     bool areHelperMessagesEnabled() const noexcept { return helperMessagesEnabled; }
 
+    // Draws every moving part directly, shape by shape, at every paint,
+    // instead of from the pictures the deck and the spring window keep: the
+    // reference those pictures are held to (the snapshot tool's --direct).
+    void setDrawingDirectly (bool direct);
+
     // The deck's geometry (Deck.h), by the names the panel has always given
     // it.
     std::pair<juce::Rectangle<float>, juce::Rectangle<float>> getTapeHeadBounds() const { return deck.getTapeHeadBounds(); }

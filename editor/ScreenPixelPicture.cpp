@@ -13,10 +13,11 @@ juce::AffineTransform ScreenPixelPicture::fromCaller() const
     return juce::AffineTransform::scale (scale).translated ((float) -origin.x, (float) -origin.y);
 }
 
-void ScreenPixelPicture::copyOnto (juce::Graphics& g, const juce::Image& picture) const
+void ScreenPixelPicture::copyOnto (juce::Graphics& g, const juce::Image& picture, juce::Point<int> shift) const
 {
+    const auto corner = origin + shift;
     const juce::Graphics::ScopedSaveState saved (g);
     g.setOpacity (1.0f);
     g.drawImageTransformed (picture, juce::AffineTransform::scale (1.0f / scale)
-                                         .translated ((float) origin.x / scale, (float) origin.y / scale));
+                                         .translated ((float) corner.x / scale, (float) corner.y / scale));
 }

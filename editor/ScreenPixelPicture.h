@@ -25,12 +25,20 @@ public:
 
     // Copies the picture onto `g`, which paints in the caller's coordinates:
     // its pixels are blended over what lies below as they are.
-    void copyOnto (juce::Graphics& g, const juce::Image& picture) const;
+    void copyOnto (juce::Graphics& g, const juce::Image& picture) const { copyOnto (g, picture, {}); }
     void copyOnto (juce::Graphics& g) const { copyOnto (g, image); }
+
+    // The same, moved by whole screen pixels: a picture made once for a
+    // shape at one position copied where the same shape lies `shift` pixels
+    // away.
+    void copyOnto (juce::Graphics& g, const juce::Image& picture, juce::Point<int> shift) const;
 
     // Whether a picture made at this scale lands on whole pixels when
     // copied; where it would not, the shape has to be painted directly.
     static bool landsOnWholePixels (float scale) noexcept { return (1.0f / scale) * scale == 1.0f; }
+
+    // The screen pixel the picture's top-left pixel lies on.
+    juce::Point<int> getOrigin() const noexcept { return origin; }
 
     juce::Image image;
     float scale = 0.0f;

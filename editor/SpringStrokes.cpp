@@ -27,22 +27,30 @@ juce::Colour colourOf (const Stroke& stroke, const InstrumentReadings::SpringGlo
 }
 } // namespace
 
-void SpringStrokes::draw (juce::Graphics& g, const SpringWave& wave, const InstrumentReadings::SpringGlow& glow)
+void SpringStrokes::drawInto (ScreenPixelPicture& picture, juce::Graphics& pictureGraphics, const SpringWave& wave,
+                              const InstrumentReadings::SpringGlow& glow, WaveColumns& columns)
 {
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto scale = picture.scale;
     const bool shapeHeld = lastPainted == Shape { wave, scale };
     lastPainted = Shape { wave, scale };
 
-    // A wave that moves at every tick (signal runs it) is cheaper stroked
-    // than remembered: the coverage is worked out only for a shape that has
-    // held since the paint before.
-    if (! shapeHeld || ! ScreenPixelPicture::landsOnWholePixels (scale))
+    // A wave that moves at every tick (signal runs it) is put together from
+    // kept columns: the whole coverage is worked out only for a shape that
+    // has held since the paint before.
+    if (! shapeHeld)
     {
-        drawDirectly (g, wave, glow);
+        const std::array<juce::PathStrokeType, strokeCount> types { strokeType (strokes[0]), strokeType (strokes[1]),
+                                                                    strokeType (strokes[2]) };
+        const std::array<juce::Colour, strokeCount> colours { colourOf (strokes[0], glow), colourOf (strokes[1], glow),
+                                                              colourOf (strokes[2], glow) };
+
+        if (! columns.drawInto (picture, wave, types, colours))
+            drawDirectly (pictureGraphics, wave, glow);
+
         return;
     }
 
-    if (! (shapedFor == wave && coverage.front().fits (g)))
+    if (! (shapedFor == wave && coverage.front().fits (scale)))
     {
         const auto path = wave.path();
 
@@ -53,7 +61,7 @@ void SpringStrokes::draw (juce::Graphics& g, const SpringWave& wave, const Instr
     }
 
     for (int i = 0; i < strokeCount; ++i)
-        coverage[(size_t) i].fill (g, colourOf (strokes[i], glow));
+        coverage[(size_t) i].fillInto (picture, colourOf (strokes[i], glow));
 }
 
 void SpringStrokes::drawDirectly (juce::Graphics& g, const SpringWave& wave, const InstrumentReadings::SpringGlow& glow)

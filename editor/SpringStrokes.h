@@ -3,6 +3,7 @@
 #include "editor/CoverageMask.h"
 #include "editor/InstrumentReadings.h"
 #include "editor/SpringWave.h"
+#include "editor/WaveColumns.h"
 
 #include <array>
 #include <optional>
@@ -13,13 +14,18 @@
 // While the window is still, only the glow changes from frame to frame, so
 // once a wave has held its shape at a scale from one paint to the next, the
 // strokes' coverage of the screen's pixels is worked out and reused until
-// the wave or the scale changes; a wave that changes at every paint (signal
-// swells and runs it) is stroked directly. The pixels are those of stroking
-// directly (see CoverageMask for a rounding of 1 in 255).
+// the wave or the scale changes (the pixels are those of stroking directly,
+// see CoverageMask for a rounding of 1 in 255); a wave that changes at every
+// paint (signal swells and runs it) is put together from kept columns of
+// its strokes (WaveColumns, shared by the window's springs).
 class SpringStrokes
 {
 public:
-    void draw (juce::Graphics&, const SpringWave&, const InstrumentReadings::SpringGlow&);
+    // Blends the strokes into `picture` (the window's, in the screen's
+    // pixels), which `pictureGraphics` paints onto in the wave's
+    // coordinates.
+    void drawInto (ScreenPixelPicture& picture, juce::Graphics& pictureGraphics, const SpringWave&,
+                   const InstrumentReadings::SpringGlow&, WaveColumns&);
 
     // The same strokes, stroked along the wave at every call.
     static void drawDirectly (juce::Graphics&, const SpringWave&, const InstrumentReadings::SpringGlow&);

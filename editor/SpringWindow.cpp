@@ -10,6 +10,7 @@
 #include "parameters/ParameterIds.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -86,38 +87,111 @@ void SpringWindow::paint (juce::Graphics& g)
     usePanelCoordinates (g);
     paintedLook = lookNow();
 
-    const auto s = window;
     const auto glow = InstrumentReadings::springGlow (audioProcessor.outputLevel.load (std::memory_order_relaxed),
                                                       springPhase, springShimmer, springLight);
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
 
-    const auto centre = juce::Colour (0xff102822).interpolatedWith (juce::Colour (0xff1d4435), glow.backgroundGlow());
-    background.draw (g, s, centre.getARGB(), [&] (juce::Graphics& b)
-    {
-        b.setGradientFill (windowGlow (s, centre, juce::Colour (0xff020706)));
-        b.fillRoundedRectangle (s, windowCorner);
-    });
+    if (drawingDirectly || ! ScreenPixelPicture::landsOnWholePixels (scale))
+        paintDirectly (g, glow);
+    else
+        paintFromKeptPictures (g, glow, scale);
+}
+
+juce::Colour SpringWindow::glowCentre (const InstrumentReadings::SpringGlow& glow)
+{
+    return juce::Colour (0xff102822).interpolatedWith (juce::Colour (0xff1d4435), glow.backgroundGlow());
+}
+
+void SpringWindow::fillBackground (juce::Graphics& g, juce::Colour centre) const
+{
+    g.setGradientFill (windowGlow (window, centre, juce::Colour (0xff020706)));
+    g.fillRoundedRectangle (window, windowCorner);
+}
+
+void SpringWindow::drawOutline (juce::Graphics& g) const
+{
     g.setColour (juce::Colour (0xff788d87));
-    g.drawRoundedRectangle (s, windowCorner, 1.5f);
+    g.drawRoundedRectangle (window, windowCorner, 1.5f);
+}
 
+void SpringWindow::drawGlintAndScanlines (juce::Graphics& g, const InstrumentReadings::SpringGlow& glow) const
+{
+    const auto s = window;
     g.setColour (juce::Colour (0xffb8ffd2).withAlpha (glow.glintAlpha()));
     g.drawLine (s.getX() + 7.0f, s.getY() + 6.0f, s.getRight() - 7.0f, s.getY() + 6.0f, 1.0f);
     drawScanlines (g, s);
+}
+
+SpringWave SpringWindow::waveOf (int spring, const InstrumentReadings::SpringGlow& glow) const
+{
+    return { window.getY() + 13.0f + 11.0f * (float) spring, glow.amplitude,
+             reelAngle * glow.drive + 0.8f * (float) spring, window.getX() + 17.0f, window.getRight() - 17.0f };
+}
+
+void SpringWindow::drawPulsesAndEnds (juce::Graphics& g, const SpringWave& wave, int spring,
+                                      const InstrumentReadings::SpringGlow& glow) const
+{
+    drawPulses (g, wave, spring, springPhase, springShimmer, glow);
+
+    g.setColour (juce::Colour (0xff8ca49b));
+    g.fillRoundedRectangle ({ window.getX() + 7.0f, wave.centreY - 3.0f, 10.0f, 6.0f }, 2.0f);
+    g.fillRoundedRectangle ({ window.getRight() - 17.0f, wave.centreY - 3.0f, 10.0f, 6.0f }, 2.0f);
+}
+
+void SpringWindow::drawVignette (juce::Graphics& g) const
+{
+    g.setGradientFill (windowGlow (window, juce::Colour (0x00000000), juce::Colour (0x75000000)));
+    g.drawRoundedRectangle (window.reduced (2.0f), 4.0f, 4.0f);
+}
+
+void SpringWindow::paintDirectly (juce::Graphics& g, const InstrumentReadings::SpringGlow& glow)
+{
+    fillBackground (g, glowCentre (glow));
+    drawOutline (g);
+    drawGlintAndScanlines (g, glow);
 
     for (int j = 0; j < (int) springStrokes.size(); ++j)
     {
-        const SpringWave wave { s.getY() + 13.0f + 11.0f * (float) j, glow.amplitude,
-                                reelAngle * glow.drive + 0.8f * (float) j, s.getX() + 17.0f, s.getRight() - 17.0f };
-
-        springStrokes[(size_t) j].draw (g, wave, glow);
-        drawPulses (g, wave, j, springPhase, springShimmer, glow);
-
-        g.setColour (juce::Colour (0xff8ca49b));
-        g.fillRoundedRectangle ({ s.getX() + 7.0f, wave.centreY - 3.0f, 10.0f, 6.0f }, 2.0f);
-        g.fillRoundedRectangle ({ s.getRight() - 17.0f, wave.centreY - 3.0f, 10.0f, 6.0f }, 2.0f);
+        const auto wave = waveOf (j, glow);
+        SpringStrokes::drawDirectly (g, wave, glow);
+        drawPulsesAndEnds (g, wave, j, glow);
     }
 
-    g.setGradientFill (windowGlow (s, juce::Colour (0x00000000), juce::Colour (0x75000000)));
-    g.drawRoundedRectangle (s.reduced (2.0f), 4.0f, 4.0f);
+    drawVignette (g);
+}
+
+void SpringWindow::paintFromKeptPictures (juce::Graphics& g, const InstrumentReadings::SpringGlow& glow, float scale)
+{
+    // The window's inside is put together in a picture of the screen's
+    // pixels, layer by layer as it is drawn directly, and copied once.
+    const auto area = window.expanded (1.0f);
+
+    if (picture.image.isNull() || picture.scale != scale)
+        picture = ScreenPixelPicture (area, scale, juce::Image::ARGB);
+
+    // The glow and the outline round it, kept per colour of the glow.
+    const auto centre = glowCentre (glow);
+    background.drawInto (picture, area, centre.getARGB(), [this, centre] (juce::Graphics& b)
+    {
+        fillBackground (b, centre);
+        drawOutline (b);
+    }, KeptFill::Into::replacing);
+
+    {
+        juce::Graphics inside (picture.image);
+        inside.addTransform (picture.fromCaller());
+        drawGlintAndScanlines (inside, glow);
+
+        for (int j = 0; j < (int) springStrokes.size(); ++j)
+        {
+            const auto wave = waveOf (j, glow);
+            springStrokes[(size_t) j].drawInto (picture, inside, wave, glow, waveColumns);
+            drawPulsesAndEnds (inside, wave, j, glow);
+        }
+    }
+
+    vignette.drawInto (picture, area, 0, [this] (juce::Graphics& v) { drawVignette (v); }, KeptFill::Into::blendedOver);
+    picture.copyOnto (g);
 }
 
 void SpringWindow::advance (float leftReelAngle)

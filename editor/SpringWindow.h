@@ -3,6 +3,7 @@
 #include "editor/KeptFill.h"
 #include "editor/PanelPart.h"
 #include "editor/SpringStrokes.h"
+#include "editor/SpringWave.h"
 #include "plugin/LoopwrightAudioProcessor.h"
 
 #include <array>
@@ -14,10 +15,13 @@
 // with the tank's tail and the springs rest dark.
 //
 // The dark frame never changes and goes into the panel's cached face;
-// everything inside it is drawn from the state of the moment (the springs'
-// strokes reuse their coverage of the pixels while their waves stay put; the
-// background glow is copied from its fill while its colour and the scale
-// stay). The tick
+// everything inside it is drawn from the state of the moment, put together
+// in a picture of the screen's pixels and copied at once: the background
+// glow and the outline copied from their fill while the glow's colour and
+// the scale stay, the springs' strokes from their kept coverage
+// (SpringStrokes), the vignette from its fill; the glint, the scanlines,
+// the pulses and the spring ends drawn onto it. Drawing directly, every
+// layer is drawn onto the screen shape by shape. The tick
 // repaints the window only when what it shows has changed (a dark, silent
 // window never).
 class SpringWindow : public PanelPart,
@@ -46,6 +50,10 @@ public:
 
     juce::Rectangle<float> getWindowBounds() const noexcept { return window; }
 
+    // Draws everything in the window directly, shape by shape, at every
+    // paint, instead of from kept pictures and coverage.
+    void setDrawingDirectly (bool direct) { drawingDirectly = direct; }
+
 private:
     // Everything the window's picture is made from, with what cannot show
     // left out (a dark window shows no pulse, a silent one no running wave).
@@ -56,6 +64,19 @@ private:
     };
 
     Look lookNow() const;
+
+    void paintDirectly (juce::Graphics&, const InstrumentReadings::SpringGlow&);
+    void paintFromKeptPictures (juce::Graphics&, const InstrumentReadings::SpringGlow&, float scale);
+
+    // The window's layers, in drawing order.
+    static juce::Colour glowCentre (const InstrumentReadings::SpringGlow&);
+    void fillBackground (juce::Graphics&, juce::Colour centre) const;
+    void drawOutline (juce::Graphics&) const;
+    void drawGlintAndScanlines (juce::Graphics&, const InstrumentReadings::SpringGlow&) const;
+    SpringWave waveOf (int spring, const InstrumentReadings::SpringGlow&) const;
+    void drawPulsesAndEnds (juce::Graphics&, const SpringWave&, int spring, const InstrumentReadings::SpringGlow&) const;
+    void drawVignette (juce::Graphics&) const;
+
     float rawParameterValue (const char* parameterID) const;
 
     LoopwrightAudioProcessor& audioProcessor;
@@ -67,7 +88,11 @@ private:
     bool helpTextShown = true;
     Look paintedLook {};
     std::array<SpringStrokes, 3> springStrokes;   // top to bottom
-    KeptFill background;                          // the glow behind the springs, in its colour of the moment
+    WaveColumns waveColumns;                      // the running springs' kept columns
+    ScreenPixelPicture picture;                   // the window's inside, put together from what is kept
+    KeptFill background;                          // the glow behind the springs, in its colour of the moment, and the outline
+    KeptFill vignette;                            // the shadow round the window's inside edge
+    bool drawingDirectly = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpringWindow)
 };

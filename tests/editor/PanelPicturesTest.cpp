@@ -1,46 +1,22 @@
-// The panel as the snapshot tool draws it, pixel for pixel: a set of
-// pictures (the panel at rest, a patch with moved reels and heads, signal on
-// the meters, the animation run on, the idler held, a span plucked, the tank
-// off, the lamps lit, EXCITE at the top) at scales 1, 1.5 and 2, each held
+// The panel as the snapshot tool draws it directly, every moving part shape
+// by shape, pixel for pixel: the pictures of PanelScenes.h, each held
 // against the fingerprint of the picture it must be (reference/
 // panel-pictures.txt). A picture that differs is written out, with a mask of
-// the pixels that differ, so it can be looked at.
+// the pixels that differ, so it can be looked at. (The pictures the panel
+// keeps of its wheels and springs are held to these: KeptPicturesTest.)
 
 #include "tests/editor/EditorTestFixture.h"
 
+#include "tests/editor/PanelScenes.h"
 #include "tools/snapshot/PanelSnapshot.h"
 
 #include <map>
 
 namespace
 {
-const juce::File referenceFolder { juce::String (OMBREVANE_SOURCE_DIR) + "/tests/editor/reference" };
-
-struct Scene
-{
-    const char* name;
-    juce::StringArray args;   // ombrevane-snapshot's options, without the output
-};
-
-std::vector<Scene> scenes()
-{
-    const auto movedDeck = referenceFolder.getChildFile ("moved-deck.lwtp").getFullPathName();
-
-    return {
-        { "rest", {} },
-        { "moved-deck", { "--patch", movedDeck } },
-        { "levels", { "--levels", "0.4,0.7" } },
-        { "ticks", { "--ticks", "45", "--levels", "0.2,0.5" } },
-        { "held-idler", { "--hold-idler", "--ticks", "60" } },
-        { "pluck", { "--pluck", "3,-0.6", "--ticks", "12" } },
-        { "tank-off", { "--set", "reverbEnabled=0", "--levels", "0,0.8" } },
-        { "lamps-lit", { "--set", "hold=1", "--set", "lfoInvert=1", "--set", "flutter=0.8", "--set", "lfoTarget=2",
-                         "--ticks", "20" } },
-        { "excite-high", { "--set", "reverbInput=1", "--levels", "0.9,1" } },
-    };
-}
-
-const float scales[] = { 1.0f, 1.5f, 2.0f };
+using PanelScenes::referenceFolder;
+using PanelScenes::scales;
+using PanelScenes::scenes;
 
 juce::String keyOf (const char* scene, float scale)
 {
@@ -134,7 +110,7 @@ TEST_F (PanelPicturesTest, EveryPictureIsTheSameToTheLastBit)
             juce::String error;
             auto args = scene.args;
             args.insert (0, "panel.png");
-            args.addArray ({ "--scale", juce::String (scale) });
+            args.addArray ({ "--scale", juce::String (scale), "--direct" });
             ASSERT_TRUE (SnapshotOptionParser::parse (args, options, error)) << error;
 
             juce::Image picture;

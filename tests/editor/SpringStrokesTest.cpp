@@ -1,7 +1,10 @@
-// A spring's strokes drawn through their remembered coverage are the strokes
-// drawn directly, however the wave, the glow and the scale change from one
-// paint to the next: the coverage is worked out afresh for a new wave or a
-// new scale and reused, in the new colours, for a new glow only.
+// A spring's strokes blended from their kept coverage are the strokes drawn
+// directly, however the wave, the glow and the scale change from one paint
+// to the next: a wave that held its shape since the paint before comes from
+// its whole coverage, worked out afresh for a new wave or a new scale and
+// reused, in the new colours, for a new glow only, to 1 level; a wave new at
+// this paint is put together from kept columns, within the few levels its
+// rounding to a sixteenth of a pixel allows.
 
 #include "editor/SpringStrokes.h"
 
@@ -20,15 +23,16 @@ SpringWave wave (float amplitude, float phase)
     return { 12.7f, amplitude, phase, 6.3f, 131.0f };
 }
 
-juce::Image paint (float scale, const std::function<void (juce::Graphics&)>& draw)
+// The piece of panel in the screen's pixels, over the window's dark glow,
+// with what `draw` blends or paints into it.
+juce::Image paint (float scale, const std::function<void (ScreenPixelPicture&, juce::Graphics&)>& draw)
 {
-    juce::Image picture (juce::Image::ARGB, juce::roundToInt ((float) pictureWidth * scale),
-                         juce::roundToInt ((float) pictureHeight * scale), true);
-    juce::Graphics g (picture);
-    g.addTransform (juce::AffineTransform::scale (scale));
+    ScreenPixelPicture picture ({ 0.0f, 0.0f, (float) pictureWidth, (float) pictureHeight }, scale, juce::Image::ARGB);
+    juce::Graphics g (picture.image);
+    g.addTransform (picture.fromCaller());
     g.fillAll (juce::Colour (0xff102822));
-    draw (g);
-    return picture;
+    draw (picture, g);
+    return picture.image;
 }
 
 // How many pixels differ, and by how much at most on any channel.
@@ -88,20 +92,31 @@ TEST (SpringStrokesTest, EveryPaintIsTheStrokesDrawnDirectly)
     };
 
     SpringStrokes strokes;
+    WaveColumns columns;
 
     for (const auto& step : paints)
-        for (const auto* paintOfStep : { "first", "second" })
+        for (const bool held : { false, true })
         {
-            SCOPED_TRACE (juce::String (step.what) + ", " + paintOfStep + " paint");
+            SCOPED_TRACE (juce::String (step.what) + (held ? ", second" : ", first") + " paint");
             const auto glow = InstrumentReadings::springGlow (step.level, step.phase, 0.6f, step.light);
 
-            const auto remembered = paint (step.scale, [&] (juce::Graphics& g) { strokes.draw (g, step.wave, glow); });
-            const auto direct = paint (step.scale, [&] (juce::Graphics& g) { SpringStrokes::drawDirectly (g, step.wave, glow); });
+            const auto kept = paint (step.scale, [&] (ScreenPixelPicture& picture, juce::Graphics& g)
+                                     { strokes.drawInto (picture, g, step.wave, glow, columns); });
+            const auto direct = paint (step.scale, [&] (ScreenPixelPicture&, juce::Graphics& g)
+                                       { SpringStrokes::drawDirectly (g, step.wave, glow); });
 
-            // Where stroking blends a run of equally covered pixels at once,
-            // it rounds differently: a few pixels, by 1.
-            const auto difference = differenceBetween (remembered, direct);
-            EXPECT_LE (difference.most, 1);
-            EXPECT_LE (difference.pixels, remembered.getWidth() / 20) << difference.pixels << " pixels differ";
+            const auto difference = differenceBetween (kept, direct);
+
+            if (held)
+            {
+                // Where stroking blends a run of equally covered pixels at
+                // once, it rounds differently: a few pixels, by 1.
+                EXPECT_LE (difference.most, 1);
+                EXPECT_LE (difference.pixels, kept.getWidth() / 20) << difference.pixels << " pixels differ";
+            }
+            else
+            {
+                EXPECT_LE (difference.most, 24);
+            }
         }
 }

@@ -79,10 +79,20 @@ juce::Result render (const SnapshotOptions& options, juce::Image& picture)
     if (const auto pressed = pressDeck (options, deck, mouse); pressed.failed())
         return pressed;
 
+    editor.setDrawingDirectly (options.direct);
+
     // The tick is driven by hand: no message loop runs here, so the editor's
-    // own timer never fires.
+    // own timer never fires. The application paints the panel at every
+    // tick; the paint before the last tick leaves what the panel keeps from
+    // one paint to the next (a spring that held its shape), so the picture
+    // is the one the application shows.
     for (int tick = 0; tick < options.ticks; ++tick)
+    {
+        if (tick == options.ticks - 1)
+            editor.createComponentSnapshot (editor.getLocalBounds(), true, options.scale);
+
         editor.timerCallback();
+    }
 
     picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, options.scale);
 

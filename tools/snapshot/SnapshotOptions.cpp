@@ -129,6 +129,12 @@ bool parseToolArgument (const juce::StringArray& args, int& index, SnapshotOptio
         return true;
     }
 
+    if (argument == "--direct")
+    {
+        options.direct = true;
+        return true;
+    }
+
     if (option.name == "--pluck")
         return OptionArguments::takeValue (args, index, option, "SPAN,PULL", value, error) && parsePluck (value, options, error);
 
@@ -176,7 +182,7 @@ juce::String usage()
 {
     return "usage: ombrevane-snapshot OUTPUT.png [--state FILE] [--patch NAME|FILE] [--set ID=VALUE]...\n"
            "                          [--levels IN,OUT] [--ticks N] [--scale S]\n"
-           "                          [--hold-idler | --pluck SPAN,PULL]\n";
+           "                          [--hold-idler | --pluck SPAN,PULL] [--direct]\n";
 }
 
 juce::String helpText()
@@ -199,6 +205,9 @@ juce::String helpText()
              "                      2 upper right, 3 lower left, 4 between the heads,\n"
              "                      5 lower right; the span swings out and comes to rest at\n"
              "                      the pull over about 20 ticks\n"
+             "  --direct            draw every moving part shape by shape, as the reference\n"
+             "                      the panel's kept pictures of its wheels and springs are\n"
+             "                      held to (they differ from it by a few levels at edges)\n"
              "  --help              show this text\n";
 }
 } // namespace SnapshotOptionParser

@@ -5,7 +5,7 @@
 // The command line of ombrevane-snapshot:
 //   ombrevane-snapshot OUTPUT.png [--state FILE] [--patch NAME|FILE]
 //                      [--set ID=VALUE]... [--levels IN,OUT] [--ticks N] [--scale S]
-//                      [--hold-idler | --pluck SPAN,PULL]
+//                      [--hold-idler | --pluck SPAN,PULL] [--direct]
 struct SnapshotOptions
 {
     juce::String outputPath;
@@ -17,6 +17,7 @@ struct SnapshotOptions
     bool holdIdler = false;     // the idler is held down through the ticks (tape brake)
     int pluckSpan = 0;          // 1 to 5: this tape span is held plucked through the ticks
     float pluckPull = 0.0f;     // -1 to 1: how far it is pulled (down is positive)
+    bool direct = false;        // every moving part drawn shape by shape, none from kept pictures
     bool showHelp = false;
 };
 
