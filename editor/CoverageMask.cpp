@@ -24,11 +24,36 @@ CoverageMask::CoverageMask (const juce::Path& path, const juce::PathStrokeType& 
 
     coverage = ScreenPixelPicture (outline.getBounds(), scale, juce::Image::SingleChannel);
 
-    // White on nothing leaves the coverage itself in each pixel.
-    juce::Graphics g (coverage.image);
-    g.addTransform (coverage.fromCaller());
-    g.setColour (juce::Colours::white);
-    g.fillPath (outline);
+    {
+        // White on nothing leaves the coverage itself in each pixel.
+        juce::Graphics g (coverage.image);
+        g.addTransform (coverage.fromCaller());
+        g.setColour (juce::Colours::white);
+        g.fillPath (outline);
+    }
+
+    const juce::Image::BitmapData levels (coverage.image, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < levels.height; ++y)
+    {
+        const auto* row = levels.getLinePointer (y);
+
+        for (int x = 0; x < levels.width;)
+        {
+            if (row[x] == 0)
+            {
+                ++x;
+                continue;
+            }
+
+            const int left = x;
+
+            while (x < levels.width && row[x] != 0)
+                ++x;
+
+            covered.push_back ({ y, left, x });
+        }
+    }
 }
 
 void CoverageMask::fillInto (ScreenPixelPicture& picture, juce::Colour colour) const
@@ -42,13 +67,19 @@ void CoverageMask::fillInto (ScreenPixelPicture& picture, juce::Colour colour) c
     const juce::Image::BitmapData pixels (picture.image, juce::Image::BitmapData::readWrite);
     jassert (levels.pixelStride == 1 && pixels.pixelStride == 4);
 
-    for (int y = inside.getY(); y < inside.getBottom(); ++y)
+    for (const auto& run : covered)
     {
-        const auto* level = levels.getPixelPointer (inside.getX() - shift.x, y - shift.y);
-        auto* pixel = PixelBlend::pixelAt (pixels, inside.getX(), y);
+        const auto y = run.y + shift.y;
+        const auto left = juce::jmax (run.left + shift.x, inside.getX());
+        const auto right = juce::jmin (run.right + shift.x, inside.getRight());
 
-        for (int x = inside.getX(); x < inside.getRight(); ++x, ++level, ++pixel)
-            if (*level != 0)
-                *pixel = PixelBlend::over (*pixel, shades[*level]);
+        if (y < inside.getY() || y >= inside.getBottom() || left >= right)
+            continue;
+
+        const auto* level = levels.getPixelPointer (left - shift.x, run.y);
+        auto* pixel = PixelBlend::pixelAt (pixels, left, y);
+
+        for (int x = left; x < right; ++x, ++level, ++pixel)
+            *pixel = PixelBlend::over (*pixel, shades[*level]);
     }
 }

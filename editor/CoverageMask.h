@@ -3,6 +3,7 @@
 #include "editor/ScreenPixelPicture.h"
 
 #include <array>
+#include <vector>
 
 // How much of each screen pixel a stroked path covers, worked out once and
 // blended in a colour on every paint: for a stroke whose colour changes
@@ -34,4 +35,12 @@ public:
 
 private:
     ScreenPixelPicture coverage;   // one byte a pixel: 0 uncovered to 255 covered
+
+    // The covered pixels, row by row: what a fill goes through.
+    struct Run
+    {
+        int y, left, right;
+    };
+
+    std::vector<Run> covered;
 };

@@ -28,20 +28,21 @@ void KeptFill::drawInto (ScreenPixelPicture& picture, juce::Rectangle<float> are
     const juce::Image::BitmapData from (filled.image, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData to (picture.image, juce::Image::BitmapData::readWrite);
 
-    for (int y = 0; y < to.height; ++y)
+    if (how == Into::replacing)
     {
-        if (how == Into::replacing)
-        {
+        for (int y = 0; y < to.height; ++y)
             std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) (to.width * to.pixelStride));
-            continue;
-        }
 
-        const auto* above = PixelBlend::pixelAt (from, 0, y);
-        auto* below = PixelBlend::pixelAt (to, 0, y);
+        return;
+    }
 
-        for (int x = 0; x < to.width; ++x)
-            if (above[x] != 0)
-                below[x] = PixelBlend::over (below[x], above[x]);
+    for (const auto& run : painted)
+    {
+        const auto* above = PixelBlend::pixelAt (from, 0, run.y);
+        auto* below = PixelBlend::pixelAt (to, 0, run.y);
+
+        for (int x = run.left; x < run.right; ++x)
+            below[x] = PixelBlend::over (below[x], above[x]);
     }
 }
 
@@ -55,7 +56,33 @@ void KeptFill::keep (juce::Rectangle<float> area, float scale, juce::uint64 inpu
     filledInputs = inputs;
     filledArea = area;
 
-    juce::Graphics image (filled.image);
-    image.addTransform (filled.fromCaller());
-    fill (image);
+    {
+        juce::Graphics image (filled.image);
+        image.addTransform (filled.fromCaller());
+        fill (image);
+    }
+
+    painted.clear();
+    const juce::Image::BitmapData pixels (filled.image, juce::Image::BitmapData::readOnly);
+
+    for (int y = 0; y < pixels.height; ++y)
+    {
+        const auto* row = PixelBlend::pixelAt (pixels, 0, y);
+
+        for (int x = 0; x < pixels.width;)
+        {
+            if (row[x] == 0)
+            {
+                ++x;
+                continue;
+            }
+
+            const int left = x;
+
+            while (x < pixels.width && row[x] != 0)
+                ++x;
+
+            painted.push_back ({ y, left, x });
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "editor/ScreenPixelPicture.h"
 
 #include <functional>
+#include <vector>
 
 // A filled shape whose look depends on a few inputs that seldom change (a
 // glow's colour, the scale): filled once onto nothing in an image of the
@@ -35,6 +36,9 @@ public:
     void drawInto (ScreenPixelPicture& picture, juce::Rectangle<float> area, juce::uint64 inputs,
                    const std::function<void (juce::Graphics&)>& fill, Into how);
 
+    // Whether it holds the fill for these inputs.
+    bool holds (juce::uint64 inputs) const noexcept { return filled.image.isValid() && inputs == filledInputs; }
+
 private:
     // Fills the picture afresh if the inputs, the area or the scale changed.
     void keep (juce::Rectangle<float> area, float scale, juce::uint64 inputs,
@@ -43,4 +47,13 @@ private:
     ScreenPixelPicture filled;
     juce::Rectangle<float> filledArea;
     juce::uint64 filledInputs = 0;
+
+    // Where the fill painted anything, row by row: what blending it over
+    // another picture has to go through.
+    struct Run
+    {
+        int y, left, right;
+    };
+
+    std::vector<Run> painted;
 };

@@ -171,7 +171,7 @@ void SpringWindow::paintFromKeptPictures (juce::Graphics& g, const InstrumentRea
 
     // The glow and the outline round it, kept per colour of the glow.
     const auto centre = glowCentre (glow);
-    background.drawInto (picture, area, centre.getARGB(), [this, centre] (juce::Graphics& b)
+    backgroundFor (centre.getARGB()).drawInto (picture, area, centre.getARGB(), [this, centre] (juce::Graphics& b)
     {
         fillBackground (b, centre);
         drawOutline (b);
@@ -192,6 +192,27 @@ void SpringWindow::paintFromKeptPictures (juce::Graphics& g, const InstrumentRea
 
     vignette.drawInto (picture, area, 0, [this] (juce::Graphics& v) { drawVignette (v); }, KeptFill::Into::blendedOver);
     picture.copyOnto (g);
+}
+
+KeptFill& SpringWindow::backgroundFor (juce::uint64 glowColour)
+{
+    ++paintsSoFar;
+    auto* chosen = &backgrounds.front();
+
+    for (auto& kept : backgrounds)
+    {
+        if (kept.fill.holds (glowColour))
+        {
+            chosen = &kept;
+            break;
+        }
+
+        if (kept.lastUsed < chosen->lastUsed)
+            chosen = &kept;
+    }
+
+    chosen->lastUsed = paintsSoFar;
+    return chosen->fill;
 }
 
 void SpringWindow::advance (float leftReelAngle)

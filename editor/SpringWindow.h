@@ -90,7 +90,18 @@ private:
     std::array<SpringStrokes, 3> springStrokes;   // top to bottom
     WaveColumns waveColumns;                      // the running springs' kept columns
     ScreenPixelPicture picture;                   // the window's inside, put together from what is kept
-    KeptFill background;                          // the glow behind the springs, in its colour of the moment, and the outline
+    // The glow behind the springs and the outline, kept for the few
+    // colours the glow takes in turn (at rest it swells through about nine).
+    struct KeptBackground
+    {
+        KeptFill fill;
+        juce::uint64 lastUsed = 0;
+    };
+
+    KeptFill& backgroundFor (juce::uint64 glowColour);
+
+    std::array<KeptBackground, 12> backgrounds;
+    juce::uint64 paintsSoFar = 0;
     KeptFill vignette;                            // the shadow round the window's inside edge
     bool drawingDirectly = false;
 

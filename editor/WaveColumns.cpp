@@ -90,10 +90,12 @@ bool WaveColumns::drawInto (ScreenPixelPicture& picture, const SpringWave& wave,
             const auto* levels = column.levels.data()
                                  + ((y - corner.y) * column.width + (inside.getX() - corner.x)) * strokeCount;
 
+            // A shade of level 0 is nothing, which blends to the pixel
+            // itself: every stroke is blended, covering or not.
             for (int x = inside.getX(); x < inside.getRight(); ++x, ++pixel, levels += strokeCount)
-                for (int i = 0; i < strokeCount; ++i)
-                    if (levels[i] != 0)
-                        *pixel = PixelBlend::over (*pixel, shades[(size_t) i][levels[i]]);
+                *pixel = PixelBlend::over (PixelBlend::over (PixelBlend::over (*pixel, shades[0][levels[0]]),
+                                                             shades[1][levels[1]]),
+                                           shades[2][levels[2]]);
         }
     };
 
