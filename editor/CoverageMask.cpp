@@ -32,28 +32,7 @@ CoverageMask::CoverageMask (const juce::Path& path, const juce::PathStrokeType& 
         g.fillPath (outline);
     }
 
-    const juce::Image::BitmapData levels (coverage.image, juce::Image::BitmapData::readOnly);
-
-    for (int y = 0; y < levels.height; ++y)
-    {
-        const auto* row = levels.getLinePointer (y);
-
-        for (int x = 0; x < levels.width;)
-        {
-            if (row[x] == 0)
-            {
-                ++x;
-                continue;
-            }
-
-            const int left = x;
-
-            while (x < levels.width && row[x] != 0)
-                ++x;
-
-            covered.push_back ({ y, left, x });
-        }
-    }
+    covered = coverage.paintedRuns();
 }
 
 void CoverageMask::fillInto (ScreenPixelPicture& picture, juce::Colour colour) const

@@ -36,11 +36,5 @@ public:
 private:
     ScreenPixelPicture coverage;   // one byte a pixel: 0 uncovered to 255 covered
 
-    // The covered pixels, row by row: what a fill goes through.
-    struct Run
-    {
-        int y, left, right;
-    };
-
-    std::vector<Run> covered;
+    std::vector<ScreenPixelPicture::Run> covered;   // what a fill goes through
 };

@@ -62,27 +62,5 @@ void KeptFill::keep (juce::Rectangle<float> area, float scale, juce::uint64 inpu
         fill (image);
     }
 
-    painted.clear();
-    const juce::Image::BitmapData pixels (filled.image, juce::Image::BitmapData::readOnly);
-
-    for (int y = 0; y < pixels.height; ++y)
-    {
-        const auto* row = PixelBlend::pixelAt (pixels, 0, y);
-
-        for (int x = 0; x < pixels.width;)
-        {
-            if (row[x] == 0)
-            {
-                ++x;
-                continue;
-            }
-
-            const int left = x;
-
-            while (x < pixels.width && row[x] != 0)
-                ++x;
-
-            painted.push_back ({ y, left, x });
-        }
-    }
+    painted = filled.paintedRuns();
 }

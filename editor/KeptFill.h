@@ -48,12 +48,5 @@ private:
     juce::Rectangle<float> filledArea;
     juce::uint64 filledInputs = 0;
 
-    // Where the fill painted anything, row by row: what blending it over
-    // another picture has to go through.
-    struct Run
-    {
-        int y, left, right;
-    };
-
-    std::vector<Run> painted;
+    std::vector<ScreenPixelPicture::Run> painted;   // what blending it over another picture goes through
 };

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 // A picture in the screen's own pixels, for something painted once and
 // copied onto the screen on later paints. Its top-left corner sits on a
 // whole screen pixel, so a shape moved into it moves by whole pixels and
@@ -36,6 +38,16 @@ public:
     // Whether a picture made at this scale lands on whole pixels when
     // copied; where it would not, the shape has to be painted directly.
     static bool landsOnWholePixels (float scale) noexcept { return (1.0f / scale) * scale == 1.0f; }
+
+    // A run of pixels of one row, from `left` up to `right`.
+    struct Run
+    {
+        int y, left, right;
+    };
+
+    // The runs of pixels something was painted into (not nothing), row by
+    // row: all that blending the picture over another has to go through.
+    std::vector<Run> paintedRuns() const;
 
     // The screen pixel the picture's top-left pixel lies on.
     juce::Point<int> getOrigin() const noexcept { return origin; }
