@@ -4,21 +4,6 @@
 
 #include <cstring>
 
-void KeptFill::draw (juce::Graphics& g, juce::Rectangle<float> area, juce::uint64 inputs,
-                     const std::function<void (juce::Graphics&)>& fill)
-{
-    const auto screenScale = g.getInternalContext().getPhysicalPixelScaleFactor();
-
-    if (! ScreenPixelPicture::landsOnWholePixels (screenScale))
-    {
-        fill (g);
-        return;
-    }
-
-    keep (area, screenScale, inputs, fill);
-    filled.copyOnto (g);
-}
-
 void KeptFill::drawInto (ScreenPixelPicture& picture, juce::Rectangle<float> area, juce::uint64 inputs,
                          const std::function<void (juce::Graphics&)>& fill, Into how)
 {

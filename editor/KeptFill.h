@@ -7,32 +7,26 @@
 
 // A filled shape whose look depends on a few inputs that seldom change (a
 // glow's colour, the scale): filled once onto nothing in an image of the
-// screen's pixels, and copied from there while its inputs and the scale
-// stay. A pixel filled onto nothing holds what the fill would blend into
-// it, and copying it blends it as the fill would, so the picture is the
-// fill's to the bit, provided `fill` paints each pixel at most once (one
-// shape, or shapes apart) and the coordinates map onto the screen with
-// their origin on a whole screen pixel (as the panel's do; see
-// CachedLayer). Where a copy could not land on whole pixels, it fills
-// directly.
+// screen's pixels, and put from there into another picture of the screen's
+// pixels while its inputs and the scale stay. A pixel filled onto nothing
+// holds what the fill would blend into it, and blending it over a picture
+// blends it as the fill would, so the picture is the fill's to the bit,
+// provided `fill` paints each pixel at most once (one shape, or shapes
+// apart) and both pictures are made for the same area (see
+// ScreenPixelPicture for what their coordinates and scale must be).
 class KeptFill
 {
 public:
-    // Paints what `fill` paints, all of which lies inside `area` (in the
-    // coordinates of `g`); `inputs` must change whenever what `fill` paints
-    // does (the scale aside).
-    void draw (juce::Graphics& g, juce::Rectangle<float> area, juce::uint64 inputs,
-               const std::function<void (juce::Graphics&)>& fill);
-
-    // How a kept fill goes into another picture of the screen's pixels.
+    // How a kept fill goes into the picture.
     enum class Into
     {
         replacing,     // its pixels take the place of the picture's
         blendedOver    // blended over them, as the fill would blend
     };
 
-    // The same, into `picture`, made for the same `area` and at the scale
-    // the fill is kept at (which must land on whole pixels).
+    // Puts what `fill` paints, all of which lies inside `area`, into
+    // `picture`, made for the same `area` in the same coordinates; `inputs`
+    // must change whenever what `fill` paints does (the scale aside).
     void drawInto (ScreenPixelPicture& picture, juce::Rectangle<float> area, juce::uint64 inputs,
                    const std::function<void (juce::Graphics&)>& fill, Into how);
 
