@@ -67,9 +67,10 @@ Peaks runFrameByFrame (const Buffers<numChannels>& buffers, int firstFrame, cons
             // Tape stage.
             const float tapeOut = TapeStage::readTape (b.track[ch], read);
             const float tone = TapeStage::filterTone (tape, s.tone[(size_t) ch], tapeOut);
+            const float fedBack = TapeStage::blockDc (tape, s.dcPrevious[(size_t) ch], s.dcBlocked[(size_t) ch], tone);
             const float in = TapeStage::sanitiseInput (b.host[ch][frame]);
             peaks.input = std::max (peaks.input, std::abs (in));
-            saturators[Saturators::record (ch)] = TapeStage::recordInput (tape, in, tone);
+            saturators[Saturators::record (ch)] = TapeStage::recordInput (tape, in, fedBack);
             const float tapeMix = TapeStage::mixOutput (tape, tapeOut, in);
 
             // Spring stage: excitation, pre-delay (read after the write,

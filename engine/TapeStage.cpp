@@ -42,6 +42,7 @@ BlockSettings makeBlockSettings (const EngineParameters& p, const LiveDeckValues
 
     const float cutoff = std::clamp (p.tone * std::sqrt (block.speedRatio), 20.0f, 0.45f * sr);
     block.toneCoefficient = 1.0f - std::exp (-twoPi * cutoff / sr);
+    block.dcCoefficient = std::exp (-twoPi * dcBlockerHz / sr);
 
     block.preGain = 1.0f + 5.0f * p.drive;
     block.saturationNorm = 1.0f / std::tanh (block.preGain);

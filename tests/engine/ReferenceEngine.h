@@ -59,6 +59,7 @@ private:
         float fc = p.tone * std::sqrt (speedRatio);
         fc = fc < 20.0f ? 20.0f : std::min (fc, 0.45f * sr);
         const float toneCoefficient = 1.0f - std::exp (-twoPi * fc / sr);
+        const float dcPole = std::exp (-twoPi * 5.0f / sr);
         const float preGain = 1.0f + 5.0f * p.drive;
         const float saturationNorm = 1.0f / std::tanh (preGain);
         const float wowDepth = p.wow / speedRatio * 0.001f * sr;
@@ -98,10 +99,12 @@ private:
                 auto& track = tape[ch];
                 const float tapeOut = track[(size_t) i0] + (track[(size_t) i1] - track[(size_t) i0]) * fraction;
                 toneState[ch] += (tapeOut - toneState[ch]) * toneCoefficient;
+                dcBlocked[ch] = toneState[ch] - dcPrevious[ch] + dcPole * dcBlocked[ch];
+                dcPrevious[ch] = toneState[ch];
                 float in = buffer.getSample (ch, n);
                 if (! std::isfinite (in))
                     in = 0.0f;
-                track[(size_t) writePosition] = std::tanh ((in * inputGain + toneState[ch] * feedbackGain) * preGain) * saturationNorm;
+                track[(size_t) writePosition] = std::tanh ((in * inputGain + dcBlocked[ch] * feedbackGain) * preGain) * saturationNorm;
                 buffer.setSample (ch, n, tapeOut * wet + in * dry);
             }
 
@@ -175,7 +178,7 @@ private:
     float sr;
     int tapeLength, preDelayLength, springLength;
     std::vector<float> tape[2], preDelay[2], lineA[2], lineB[2];
-    float toneState[2] {}, exciteState[2] {}, dampA[2] {}, dampB[2] {};
+    float toneState[2] {}, dcPrevious[2] {}, dcBlocked[2] {}, exciteState[2] {}, dampA[2] {}, dampB[2] {};
     DelayRamp ramp;
     int writePosition = 0, preDelayWrite = 0, springWriteA = 0, springWriteB = 0;
     float wowPhase = 0.0f, lfoPhase = 0.0f, pluckPosition = 0.0f, pluckVelocity = 0.0f;
