@@ -36,6 +36,11 @@ public:
     static constexpr int recordLatency = 26;
     static constexpr int springLatency = 16;
 
+    // Frames after a reset until every output is what it would have been
+    // had the saturators been running all along: the longest filter chain
+    // reaches back twice its latency.
+    static constexpr int settlingFrames = 2 * recordLatency + 1;
+
     // Forgets every past input (as silence).
     void reset() noexcept;
 

@@ -36,6 +36,7 @@ BlockSettings makeBlockSettings (const EngineParameters& p, const LiveDeckValues
     block.speedRatio = (1.0f - 0.92f * deck.tapeBrakeAmount) * (p.tapeSpeed / 7.5f);
     block.maxDelay = (double) (delayBufferLength - 3);
     block.oversampled = p.oversampledSaturators();
+    block.hqShare = block.oversampled ? 1.0f : 0.0f;
     block.delayTarget = delayTargetSamples (p.tapeDelay(), block.speedRatio, sr, block.maxDelay) - readAhead (block.oversampled);
 
     const auto lfo = reelLfoShape (p.lfoTarget, p.lfoInvert);

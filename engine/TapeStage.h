@@ -49,7 +49,8 @@ struct BlockSettings
     float wet = 0.5f;
     float dry = 0.5f;
     float pluckTarget = 0.0f;
-    bool oversampled = false;       // the "HQ" saturators, whose output lags their input
+    bool oversampled = false;       // the "HQ" saturators run, whose output lags their input
+    float hqShare = 0.0f;           // their share of the record heads' and lines' output (1 when they run, but in a crossfade)
 };
 
 // `deck` holds live deck values already limited to their ranges.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -70,6 +71,12 @@ public:
             peaks.include (engine.process (block, parameters, deck));
             framesProcessed += count;
         }
+    }
+
+    // Frames a change of settings takes to glide in (SettingsGlide).
+    int glideFrames() const
+    {
+        return (int) std::lround (SettingsGlide::glideSeconds * sampleRate);
     }
 
     // Processes `frames` frames of silence and returns the output.

@@ -313,8 +313,11 @@ TEST (TapeLoop, HoldSustainsTheLoopAndKeepsNewInputOffTheTape)
     quiet.process (recordedA);
     noisy.process (recordedB);
 
+    // Hold glides in; what is played meanwhile still reaches the tape.
     quiet.set ("hold", 1.0f);
     noisy.set ("hold", 1.0f);
+    quiet.processSilence (quiet.glideFrames());
+    noisy.processSilence (noisy.glideFrames());
 
     auto silent = quiet.processSilence (44100 * 2);
     const auto newInput = EngineTestRig::noise (44100 * 2, 0.9f, 2, 4);
