@@ -99,6 +99,18 @@ public:
         return buffer;
     }
 
+    // The largest |y[n] - y[n - 1]| of any channel over frames [from, to).
+    static float largestStep (const juce::AudioBuffer<float>& audio, int from, int to)
+    {
+        float largest = 0.0f;
+
+        for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+            for (int i = std::max (1, from); i < std::min (to, audio.getNumSamples()); ++i)
+                largest = std::max (largest, std::abs (audio.getSample (ch, i) - audio.getSample (ch, i - 1)));
+
+        return largest;
+    }
+
     static juce::AudioBuffer<float> noise (int frames, float level, int channels = 2, int seed = 1)
     {
         juce::AudioBuffer<float> buffer (channels, frames);

@@ -40,18 +40,6 @@ juce::AudioBuffer<float> note (int length)
     return buffer;
 }
 
-// The largest |y[n] - y[n - 1]| of either channel over frames [from, to).
-float largestStep (const juce::AudioBuffer<float>& audio, int from, int to)
-{
-    float largest = 0.0f;
-
-    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
-        for (int i = std::max (1, from); i < std::min (to, audio.getNumSamples()); ++i)
-            largest = std::max (largest, std::abs (audio.getSample (ch, i) - audio.getSample (ch, i - 1)));
-
-    return largest;
-}
-
 // Echoes of a third of a second with regeneration, no modulation, so that
 // the output without a change is the music alone.
 Settings withEchoes (const Settings& extra)
@@ -112,10 +100,10 @@ TEST_P (SettingsChange, StepsNoFurtherThanTheMusic)
     // later settings only from the change on: before it they met the note),
     // and the echoes once the change has settled.
     const int listened = at + frames (change.listenSeconds);
-    const float musicsOwn = std::max ({ largestStep (note (length), 0, length), largestStep (before, 0, length),
-                                        largestStep (after, at, length), largestStep (changed, listened, length) });
+    const float musicsOwn = std::max ({ EngineTestRig::largestStep (note (length), 0, length), EngineTestRig::largestStep (before, 0, length),
+                                        EngineTestRig::largestStep (after, at, length), EngineTestRig::largestStep (changed, listened, length) });
 
-    EXPECT_LE (largestStep (changed, at - frames (0.03), listened), musicsOwn * change.playbackSpeed)
+    EXPECT_LE (EngineTestRig::largestStep (changed, at - frames (0.03), listened), musicsOwn * change.playbackSpeed)
         << "the music's own step: " << musicsOwn;
 }
 

@@ -63,18 +63,7 @@ protected:
         if (plugin == nullptr)
             return {};
 
-        juce::XmlElement tree ("PARAMETERS");
-
-        for (const auto& [id, value] : settings)
-        {
-            auto* parameter = tree.createNewChildElement ("PARAM");
-            parameter->setAttribute ("id", id);
-            parameter->setAttribute ("value", value);
-        }
-
-        juce::MemoryBlock hostState;
-        plugin->getStateInformation (hostState);
-        const auto session = HostState::withPluginBlob (GetParam(), hostState, HostState::blobFromXml (tree));
+        const auto session = HostState::withSettings (GetParam(), *plugin, settings);
         plugin->setStateInformation (session.getData(), (int) session.getSize());
 
         if (! prepareHosted (*plugin, sampleRate, blockSize))

@@ -43,23 +43,6 @@ struct Restore
     float playbackSpeed = 1.0f;    // the fastest the tape plays (a delay glide)
 };
 
-// The host's state of `plugin` carrying `settings` as the plug-in's own.
-juce::MemoryBlock sessionWith (juce::AudioPluginInstance& plugin, PluginKind kind, const Settings& settings)
-{
-    juce::XmlElement tree ("PARAMETERS");
-
-    for (const auto& [id, value] : settings)
-    {
-        auto* parameter = tree.createNewChildElement ("PARAM");
-        parameter->setAttribute ("id", id);
-        parameter->setAttribute ("value", value);
-    }
-
-    juce::MemoryBlock hostState;
-    plugin.getStateInformation (hostState);
-    return HostState::withPluginBlob (kind, hostState, HostState::blobFromXml (tree));
-}
-
 class HostStateGlideTest : public ::testing::TestWithParam<std::tuple<PluginKind, Restore>>
 {
 protected:
@@ -73,8 +56,8 @@ protected:
         if (plugin == nullptr)
             return {};
 
-        const auto first = sessionWith (*plugin, kind, before);
-        const auto second = sessionWith (*plugin, kind, after);
+        const auto first = HostState::withSettings (kind, *plugin, before);
+        const auto second = HostState::withSettings (kind, *plugin, after);
         plugin->setStateInformation (first.getData(), (int) first.getSize());
 
         if (! prepareHosted (*plugin, sampleRate, blockSize))
