@@ -245,23 +245,10 @@ TEST_F (SettingsRecoveryTest, WritesReachTheDiskBeforeTheyReplaceTheFile)
     SettingsFile settings (settingsFile(), load().values, true, 3000);
     settings.setValue ("windowX", 7);
 
-    std::vector<std::string> events;
-    {
-        FileSyncRecorder recorder;
-        ASSERT_TRUE (settings.saveIfNeeded());
-        events = recorder.events();
-    }
-
-    const auto target = settingsFile().getFullPathName().toStdString();
-    const auto rename = std::find_if (events.begin(), events.end(), [&] (const std::string& e) {
-        return e.rfind ("rename ", 0) == 0 && e.size() > target.size() && e.compare (e.size() - target.size(), target.size(), target) == 0;
-    });
-    ASSERT_NE (rename, events.end()) << ::testing::PrintToString (events);
-    const auto temporaryFile = rename->substr (7, rename->find (" -> ") - 7);
-
-    EXPECT_NE (std::find (events.begin(), rename, "fsync " + temporaryFile), rename) << ::testing::PrintToString (events);
-    EXPECT_NE (std::find (rename, events.end(), "fsync " + folder().getFullPathName().toStdString()), events.end())
-        << ::testing::PrintToString (events);
+    FileSyncRecorder recorder;
+    ASSERT_TRUE (settings.saveIfNeeded());
+    EXPECT_TRUE (recorder.replacedDurably (settingsFile().getFullPathName().toStdString(),
+                                           folder().getFullPathName().toStdString()));
 }
 
 TEST_F (SettingsRecoveryTest, TheMessageSaysWhatWasWrongWhereItIsAndWhatWasRestored)
