@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,7 +67,7 @@ juce::Result check (const juce::File& input, const juce::File& output, bool forc
         if (errno == ENOENT || errno == ENOTDIR)
             return fail ("output folder does not exist: " + output.getParentDirectory().getFullPathName());
 
-        return fail ("cannot write OUTPUT " + path + ": " + std::strerror (errno));
+        return fail ("cannot write OUTPUT " + path + ": " + juce::String (std::strerror (errno)));
     }
 
     if (! S_ISREG (status.st_mode))
