@@ -190,7 +190,7 @@ juce::Result ReplacementFile::createUnnamed()
     descriptor = ::open (folder.getFullPathName().toRawUTF8(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
 
     if (descriptor < 0)
-        return fail ("cannot write in " + folder.getFullPathName(), errno);
+        return fail ("cannot write " + target.getFullPathName(), errno);
 
     unnamed = true;
     ::flock (descriptor, LOCK_EX);
@@ -202,7 +202,7 @@ juce::Result ReplacementFile::createNamed()
     descriptor = ::open (hiddenName.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
 
     if (descriptor < 0)
-        return fail ("cannot write in " + folder.getFullPathName(), errno);
+        return fail ("cannot write " + target.getFullPathName(), errno);
 
     hiddenNameExists = true;
     ::flock (descriptor, LOCK_EX);
@@ -242,7 +242,7 @@ juce::Result ReplacementFile::giveNameAndReplace()
         const auto procPath = "/proc/self/fd/" + juce::String (descriptor);
 
         if (::linkat (AT_FDCWD, procPath.toRawUTF8(), AT_FDCWD, hiddenPath.toRawUTF8(), AT_SYMLINK_FOLLOW) != 0)
-            return fail ("cannot write in " + folder.getFullPathName(), errno);
+            return fail ("cannot write " + target.getFullPathName(), errno);
 
         hiddenNameExists = true;
     }

@@ -1,9 +1,13 @@
 // The desktop application's own tempo under the real pointer and keyboard:
 // Options > "Tempo...", type a tempo, Return; the settings file the
 // application writes at quit keeps it. The field has the keyboard as soon as
-// the dialog opens: the user types without clicking into it first.
+// the dialog opens: the user types without clicking into it first. On a
+// full disk the application says at quit that the settings were not saved.
 
 #include "StandaloneAppFixture.h"
+#include "../support/SmallFileSystem.h"
+
+#include <functional>
 
 namespace
 {
@@ -49,4 +53,58 @@ TEST_F (StandaloneAppTempoTest, ATypedTempoIsKeptInTheSettingsFile)
     const auto settings = AppSettingsFile::read (settingsFile());
     ASSERT_NE (settings, nullptr);
     EXPECT_EQ (settings->getValue ("tempo"), "97.5");
+}
+
+// The settings folder on a disk that fills up, or turns read-only, while
+// the application runs: the new tempo cannot be saved, the application
+// quits normally all the same, says so on stderr, and the settings file is
+// as it was.
+TEST_F (StandaloneAppTempoTest, SettingsThatCannotBeSavedAreReportedAtQuit)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void (SmallFileSystem&)> spoil;
+        const char* reason;
+    } cases[] = {
+        { "full", [] (SmallFileSystem& disk) { disk.fill(); }, "No space left on device" },
+        { "read-only", [] (SmallFileSystem& disk) { disk.makeReadOnly(); }, "Read-only file system" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SmallFileSystem disk (settingsFile().parent_path(), 256 * 1024);
+
+        if (! disk.mounted())
+            GTEST_SKIP() << disk.whyNot();
+
+        AppSettingsFile::Seed seed;
+        seed.muteInput = true;
+        AppSettingsFile::write (settingsFile(), seed);
+
+        launchApp();
+        X11WindowProbe::Window window;
+        ASSERT_NO_FATAL_FAILURE (waitForMainWindow (window));
+
+        c.spoil (disk);
+        const auto before = readWholeFile (settingsFile().string(), 1 << 20);
+
+        ASSERT_NO_FATAL_FAILURE (openTempoDialog (window));
+        input().typeText ("97.5");
+        input().pressKey ("Return");
+        EXPECT_TRUE (waitUntil ([&] { return ! screen->findShownWindow ("Tempo").has_value(); }, dialogTimeout, 100ms))
+            << "Return did not close the dialog";
+
+        int exitStatus = -1;
+        ASSERT_NO_FATAL_FAILURE (quitApp (QuitMethod::terminateSignal, window, exitStatus));
+        EXPECT_TRUE (exitedNormally (exitStatus)) << describeStatus (exitStatus);
+
+        EXPECT_EQ (readWholeFile (settingsFile().string(), 1 << 20), before);
+        const auto log = readWholeFile ((folder.path() / "app.log").string());
+        EXPECT_NE (log.find ("ombrevane: the settings were not saved (cannot write " + settingsFile().string() + ": " + c.reason
+                             + "); Ombrevane.settings keeps the settings it had, without the latest changes"),
+                   std::string::npos)
+            << log;
+    }
 }

@@ -10,6 +10,7 @@
 
 #include "../state/FileSyncRecorder.h"
 #include "../support/AddressSpaceLimit.h"
+#include "../support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 namespace
@@ -235,8 +237,51 @@ TEST_F (SettingsRecoveryTest, ADamagedFileThatCannotBeMovedIsNeverWritten)
     SettingsFile settings (settingsFile(), {}, false, 3000);
     settings.setValue ("windowX", 1);
 
-    EXPECT_FALSE (settings.saveIfNeeded());
+    const auto saved = settings.saveIfNeeded();
+    EXPECT_TRUE (saved.getErrorMessage().contains ("is damaged and could not be moved aside")) << saved.getErrorMessage();
     EXPECT_EQ (contentsOf (settingsFile()), damaged);
+}
+
+// On a full disk or in a read-only folder the file and its backup stay as
+// they were, and the failure says why in the line the application prints
+// on stderr when it quits.
+TEST_F (SettingsRecoveryTest, AWriteThatCannotBeMadeLeavesTheFileAsItWasAndSaysWhy)
+{
+    const auto disk = std::filesystem::path (folder().getFullPathName().toStdString()) / "disk";
+    const auto file = juce::File (disk.string()).getChildFile ("Ombrevane.settings");
+    const auto good = goodSettings (currentDamping);
+
+    const struct
+    {
+        const char* what;
+        std::function<void (SmallFileSystem&)> spoil;
+        const char* reason;
+    } cases[] = {
+        { "full", [] (SmallFileSystem& fs) { fs.fill(); }, "No space left on device" },
+        { "read-only", [] (SmallFileSystem& fs) { fs.makeReadOnly(); }, "Read-only file system" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        SmallFileSystem small (disk, 256 * 1024);
+
+        if (! small.mounted())
+            GTEST_SKIP() << small.whyNot();
+
+        write (file, good);
+        SettingsFile settings (file, SettingsRecovery::load (file, now).values, true, 3000);
+        settings.setValue ("tempo", "97.5");
+        c.spoil (small);
+
+        const auto saved = settings.saveIfNeeded();
+        ASSERT_TRUE (saved.failed());
+        EXPECT_EQ (contentsOf (file), good);
+        EXPECT_FALSE (SettingsFileSiblings::backupFor (file).exists());
+        EXPECT_EQ (SettingsFile::notSavedMessage (file, saved),
+                   "ombrevane: the settings were not saved (cannot write " + file.getFullPathName() + ": " + c.reason
+                       + "); Ombrevane.settings keeps the settings it had, without the latest changes");
+    }
 }
 
 TEST_F (SettingsRecoveryTest, WritesReachTheDiskBeforeTheyReplaceTheFile)
