@@ -24,15 +24,14 @@ namespace PanelSize
     // is missing, too large, damaged or names a size not offered.
     int load();
 
-    enum class SaveOutcome
-    {
-        saved,          // in the file, for every panel from now on
-        notSaved,       // the file could not be written: the choice holds
-                        // for the panels of this process only, and the user
-                        // is to be told (PanelSize::notSavedMessage)
-        notSavedAgain,  // the same, after the user was told at an earlier
-                        // failure with no successful save since
-        refused         // not one of the choices: nothing changes
+    enum class SaveOutcome {
+        saved,         // in the file, for every panel from now on
+        notSaved,      // the file could not be written: the choice holds
+                       // for the panels of this process only, and the user
+                       // is to be told (PanelSize::notSavedMessage)
+        notSavedAgain, // the same, after the user was told at an earlier
+                       // failure with no successful save since
+        refused        // not one of the choices: nothing changes
     };
 
     // Remembers `percent` (one of the choices), replacing the file whole.

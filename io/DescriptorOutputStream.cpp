@@ -6,7 +6,8 @@
 #include <unistd.h>
 
 DescriptorOutputStream::DescriptorOutputStream (int fd, Status& writeStatus)
-    : descriptor (fd), status (writeStatus)
+    : descriptor (fd),
+      status (writeStatus)
 {
 }
 

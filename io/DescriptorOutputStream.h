@@ -15,13 +15,13 @@ class DescriptorOutputStream : public juce::OutputStream
 public:
     struct Status
     {
-        int error = 0;        // the errno of the first failure; 0 while none
-        int64_t length = 0;   // the length of the file as written so far
+        int error = 0;      // the errno of the first failure; 0 while none
+        int64_t length = 0; // the length of the file as written so far
     };
 
     // `status` must outlive the stream.
     DescriptorOutputStream (int descriptor, Status& status);
-    ~DescriptorOutputStream() override;   // writes what is still buffered
+    ~DescriptorOutputStream() override; // writes what is still buffered
 
     void flush() override;
     juce::int64 getPosition() override;
@@ -38,7 +38,7 @@ private:
     Status& status;
     juce::HeapBlock<char> buffer { bufferSize };
     size_t buffered = 0;
-    int64_t bufferOffset = 0;   // where the buffered bytes go in the file
+    int64_t bufferOffset = 0; // where the buffered bytes go in the file
 
     JUCE_DECLARE_NON_COPYABLE (DescriptorOutputStream)
 };

@@ -63,7 +63,7 @@ void removeIfAbandoned (const std::string& path)
     if (fd < 0)
         return;
 
-    struct stat opened {}, named {};
+    struct stat opened = {}, named = {};
 
     if (::fstat (fd, &opened) == 0 && S_ISREG (opened.st_mode) && ::flock (fd, LOCK_EX | LOCK_NB) == 0
         && ::lstat (path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
@@ -111,7 +111,7 @@ bool isEmptyFolder (const juce::String& path)
 // (a regular file, a link, an empty folder, which is removed first).
 juce::Result checkReplaceable (const juce::File& target)
 {
-    struct stat status {};
+    struct stat status = {};
     const auto path = target.getFullPathName();
 
     if (::lstat (path.toRawUTF8(), &status) != 0)
@@ -124,8 +124,8 @@ juce::Result checkReplaceable (const juce::File& target)
         return isEmptyFolder (path) ? juce::Result::ok() : juce::Result::fail (path + " is a folder");
 
     const char* kind = S_ISCHR (status.st_mode) || S_ISBLK (status.st_mode) ? "a device"
-                       : S_ISFIFO (status.st_mode)                         ? "a FIFO"
-                                                                           : "a socket";
+                       : S_ISFIFO (status.st_mode)                          ? "a FIFO"
+                                                                            : "a socket";
     return juce::Result::fail (path + " is not a regular file but " + juce::String (kind));
 }
 
@@ -150,7 +150,8 @@ int flushFolder (const juce::File& folder)
 } // namespace
 
 ReplacementFile::ReplacementFile (const juce::File& targetFile)
-    : target (targetFile), folder (targetFile.getParentDirectory())
+    : target (targetFile),
+      folder (targetFile.getParentDirectory())
 {
 }
 
@@ -217,7 +218,7 @@ std::unique_ptr<juce::OutputStream> ReplacementFile::createStream()
 
 void ReplacementFile::takeOwnerAndPermissionsOfTarget()
 {
-    struct stat old {}, made {};
+    struct stat old = {}, made = {};
 
     if (::lstat (target.getFullPathName().toRawUTF8(), &old) != 0 || ! S_ISREG (old.st_mode)
         || ::fstat (descriptor, &made) != 0)
@@ -266,7 +267,7 @@ juce::Result ReplacementFile::checkWritten() const
 
     // Whatever a write seemed to take, the length on the disk is the final
     // word.
-    struct stat status {};
+    struct stat status = {};
 
     if (descriptor < 0 || ::fstat (descriptor, &status) != 0 || (int64_t) status.st_size != written.length)
         return fail ("cannot write " + target.getFullPathName(), ENOSPC);

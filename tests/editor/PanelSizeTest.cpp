@@ -61,7 +61,7 @@ TEST_F (PanelSizeTest, TheSettingsFileIsReadSafely)
         { "a size not offered", "size=130\n", 100 },
         { "not a number", "size=big\n", 100 },
         { "a sign", "size=-150\n", 100 },
-        { "too large for an int", "size=4294967421\n", 100 },   // would wrap round to 125
+        { "too large for an int", "size=4294967421\n", 100 }, // would wrap round to 125
         { "hexadecimal", "size=0x96\n", 100 },
         { "no size line", "width=1140\n", 100 },
         { "binary junk", juce::String::fromUTF8 ("\xff\xfe\x01size"), 100 },

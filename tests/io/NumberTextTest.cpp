@@ -51,10 +51,23 @@ TEST (NumberText, SwitchesReadAsTheFrameworkReadsThem)
 // people write them, and nothing that only looks like one.
 TEST (NumberText, DecimalNumbersAreReadAsPeopleWriteThem)
 {
-    const struct { const char* text; double number; } numbers[] = {
-        { "0.25", 0.25 }, { "-3", -3.0 }, { "+7", 7.0 }, { ".5", 0.5 }, { "5.", 5.0 }, { "007", 7.0 },
-        { "1e-3", 0.001 }, { "2E3", 2000.0 }, { "1.5e+2", 150.0 }, { "4294967421", 4294967421.0 },
-        { "1e400", std::numeric_limits<double>::infinity() }, { "-0", 0.0 },
+    const struct
+    {
+        const char* text;
+        double number;
+    } numbers[] = {
+        { "0.25", 0.25 },
+        { "-3", -3.0 },
+        { "+7", 7.0 },
+        { ".5", 0.5 },
+        { "5.", 5.0 },
+        { "007", 7.0 },
+        { "1e-3", 0.001 },
+        { "2E3", 2000.0 },
+        { "1.5e+2", 150.0 },
+        { "4294967421", 4294967421.0 },
+        { "1e400", std::numeric_limits<double>::infinity() },
+        { "-0", 0.0 },
     };
 
     for (const auto& n : numbers)

@@ -33,7 +33,7 @@ juce::MemoryBlock bytesOf (const juce::String& text)
 
 mode_t kindAt (const juce::File& file)
 {
-    struct stat status {};
+    struct stat status = {};
     return ::lstat (file.getFullPathName().toRawUTF8(), &status) == 0 ? (status.st_mode & S_IFMT) : 0;
 }
 
@@ -182,7 +182,7 @@ TEST_F (ReplacementFileTest, OnlyAFileALinkOrAnEmptyFolderIsReplaced)
     {
         const char* what;
         std::function<bool (const juce::File&)> make;
-        const char* refusal;   // null: replaced
+        const char* refusal; // null: replaced
     } cases[] = {
         { "nothing", [] (const juce::File&) { return true; }, nullptr },
         { "a file", [] (const juce::File& f) { return f.replaceWithText ("old"); }, nullptr },
@@ -242,7 +242,7 @@ TEST_F (ReplacementFileTest, TheNewFileKeepsThePermissionsAndOwnerOfTheOld)
 
         ASSERT_TRUE (AtomicFile::replaceWithData (target(), bytesOf ("new")).wasOk());
 
-        struct stat status {};
+        struct stat status = {};
         ASSERT_EQ (::stat (target().getFullPathName().toRawUTF8(), &status), 0);
         EXPECT_EQ (status.st_mode & 0777, mode);
         EXPECT_EQ (target().loadFileAsString(), "new");
@@ -255,7 +255,7 @@ TEST_F (ReplacementFileTest, TheNewFileKeepsThePermissionsAndOwnerOfTheOld)
         ASSERT_EQ (::chown (target().getFullPathName().toRawUTF8(), 4321, 4322), 0);
         ASSERT_TRUE (AtomicFile::replaceWithData (target(), bytesOf ("root's")).wasOk());
 
-        struct stat status {};
+        struct stat status = {};
         ASSERT_EQ (::stat (target().getFullPathName().toRawUTF8(), &status), 0);
         EXPECT_EQ (status.st_uid, (uid_t) 4321);
         EXPECT_EQ (status.st_gid, (gid_t) 4322);

@@ -102,7 +102,7 @@ protected:
         for (const auto& fd : std::filesystem::directory_iterator ("/proc/" + std::to_string (renderer) + "/fd", error))
         {
             const auto target = std::filesystem::read_symlink (fd.path(), error).string();
-            struct stat status {};
+            struct stat status = {};
 
             if (target.rfind (prefix, 0) == 0 && ::stat (fd.path().c_str(), &status) == 0)
                 bytes = std::max (bytes, (int64_t) status.st_size);

@@ -254,7 +254,12 @@ TEST_F (RenderToolTest, EveryBadInputGivesOneLineAndWritesNothing)
     const auto before = filesInFolder();
     constexpr int file = 1, argument = 2;
 
-    const struct { juce::StringArray arguments; const char* expected; int status; } cases[] = {
+    const struct
+    {
+        juce::StringArray arguments;
+        const char* expected;
+        int status;
+    } cases[] = {
         { { folder.getChildFile ("missing.wav").getFullPathName(), out }, "input file not found", file },
         { { notAudio.getFullPathName(), out }, "cannot read input", file },
         { { quad, out }, "4 channels", file },
@@ -341,14 +346,12 @@ TEST_F (RenderToolTest, OnlyARegularFileIsEverReplaced)
         std::function<bool()> make;
         juce::StringArray extra;
         int status;
-        const char* message;   // null: replaced by the render
+        const char* message; // null: replaced by the render
     } cases[] = {
-        { "a device", [&] { return ::mknod (path.c_str(), S_IFCHR | 0666, makedev (1, 3)) == 0; }, {}, 1,
-          "OUTPUT is a device, not a regular file" },
+        { "a device", [&] { return ::mknod (path.c_str(), S_IFCHR | 0666, makedev (1, 3)) == 0; }, {}, 1, "OUTPUT is a device, not a regular file" },
         { "a FIFO", [&] { return ::mkfifo (path.c_str(), 0600) == 0; }, {}, 1, "OUTPUT is a FIFO, not a regular file" },
         { "a socket", makeSocket, {}, 1, "OUTPUT is a socket, not a regular file" },
-        { "a link to a file", [&] { return linked.replaceWithText ("linked") && linked.createSymbolicLink (output, true); }, {}, 1,
-          "OUTPUT is a symbolic link, not a regular file" },
+        { "a link to a file", [&] { return linked.replaceWithText ("linked") && linked.createSymbolicLink (output, true); }, {}, 1, "OUTPUT is a symbolic link, not a regular file" },
         { "a folder", [&] { return output.createDirectory().wasOk(); }, {}, 1, "OUTPUT is a folder, not a regular file" },
         { "a write-protected file", writeProtected, {}, 1, "OUTPUT is write-protected" },
         { "a write-protected file, --force", writeProtected, { "--force" }, 0, nullptr },
@@ -371,7 +374,7 @@ TEST_F (RenderToolTest, OnlyARegularFileIsEverReplaced)
             continue;
         }
 
-        struct stat before {};
+        struct stat before = {};
         ASSERT_EQ (::lstat (path.c_str(), &before) == 0, std::string (c.what) != "nothing");
         // Read only from a regular file: opening a FIFO would wait for a writer.
         const auto contentsOf = [&] (const struct stat& status) { return S_ISREG (status.st_mode) ? output.loadFileAsString() : juce::String(); };
@@ -382,7 +385,7 @@ TEST_F (RenderToolTest, OnlyARegularFileIsEverReplaced)
         const auto result = run (arguments);
         EXPECT_EQ (result.exitCode, c.status) << result.output;
 
-        struct stat after {};
+        struct stat after = {};
         ASSERT_EQ (::lstat (path.c_str(), &after), 0);
 
         if (c.message != nullptr)
@@ -593,7 +596,11 @@ TEST_F (RenderToolTest, ABypassSpanThatChangesNothingIsWarnedAbout)
     const auto input = writeImpulse ("two-seconds.wav", 1, 44100.0, 88200, 0.5f);
     const auto output = folder.getChildFile ("bypassed.wav");
 
-    const struct { juce::StringArray extra; const char* warning; } cases[] = {
+    const struct
+    {
+        juce::StringArray extra;
+        const char* warning;
+    } cases[] = {
         { { "--bypass", "5:10" }, "--bypass 5:10 starts after the render ends at 2 s; it changes nothing" },
         { { "--bypass", "1:1.000001" }, "--bypass 1:1.000001 switches off and on again on the same frame at 44100 Hz; it changes nothing" },
         { { "--bypass", "5:10", "--tail", "4" }, nullptr },

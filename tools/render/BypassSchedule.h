@@ -16,7 +16,7 @@ public:
     {
         double fromSeconds = 0.0;
         double toSeconds = 0.0;
-        juce::String text;   // "FROM:TO" as given
+        juce::String text; // "FROM:TO" as given
     };
 
     BypassSchedule (const std::vector<Span>& spans, double sampleRate);

@@ -177,7 +177,7 @@ juce::Result render (const RenderOptions& options)
 
     const auto rendered = processFrames (*input, inputFrames, processor, *writer, options);
     const bool flushed = writer->flush();
-    writer.reset();   // finishes the WAV header
+    writer.reset(); // finishes the WAV header
     processor.releaseResources();
 
     // A full disk or an I/O error, in the system's words.

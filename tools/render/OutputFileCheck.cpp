@@ -57,7 +57,7 @@ juce::Result check (const juce::File& input, const juce::File& output, bool forc
         return fail ("OUTPUT is the INPUT file; write the result to another file");
 
     const auto path = output.getFullPathName();
-    struct stat status {};
+    struct stat status = {};
 
     if (::lstat (path.toRawUTF8(), &status) != 0)
     {
