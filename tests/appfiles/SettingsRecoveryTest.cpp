@@ -251,17 +251,7 @@ TEST_F (SettingsRecoveryTest, AWriteThatCannotBeMadeLeavesTheFileAsItWasAndSaysW
     const auto file = juce::File (disk.string()).getChildFile ("Ombrevane.settings");
     const auto good = goodSettings (currentDamping);
 
-    const struct
-    {
-        const char* what;
-        std::function<void (SmallFileSystem&)> spoil;
-        const char* reason;
-    } cases[] = {
-        { "full", [] (SmallFileSystem& fs) { fs.fill(); }, "No space left on device" },
-        { "read-only", [] (SmallFileSystem& fs) { fs.makeReadOnly(); }, "Read-only file system" },
-    };
-
-    for (const auto& c : cases)
+    for (const auto& c : diskRefusals)
     {
         SCOPED_TRACE (c.what);
         SmallFileSystem small (disk, 256 * 1024);
@@ -272,14 +262,14 @@ TEST_F (SettingsRecoveryTest, AWriteThatCannotBeMadeLeavesTheFileAsItWasAndSaysW
         write (file, good);
         SettingsFile settings (file, SettingsRecovery::load (file, now).values, true, 3000);
         settings.setValue ("tempo", "97.5");
-        c.spoil (small);
+        (small.*c.bringAbout)();
 
         const auto saved = settings.saveIfNeeded();
         ASSERT_TRUE (saved.failed());
         EXPECT_EQ (contentsOf (file), good);
         EXPECT_FALSE (SettingsFileSiblings::backupFor (file).exists());
         EXPECT_EQ (SettingsFile::notSavedMessage (file, saved),
-                   "ombrevane: the settings were not saved (cannot write " + file.getFullPathName() + ": " + c.reason
+                   "ombrevane: the settings were not saved (cannot write " + file.getFullPathName() + ": " + c.systemReason
                        + "); Ombrevane.settings keeps the settings it had, without the latest changes");
     }
 }

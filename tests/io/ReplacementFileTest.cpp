@@ -336,17 +336,7 @@ TEST_F (ReplacementFileTest, AFullOrReadOnlyDiskLeavesThePreviousFileWholeAndSay
     const auto file = juce::File (disk.string()).getChildFile ("Ombrevane.settings");
     const auto bigger = bytesOf (juce::String::repeatedString ("new settings ", 2000));
 
-    const struct
-    {
-        const char* what;
-        std::function<void (SmallFileSystem&)> spoil;
-        const char* reason;
-    } cases[] = {
-        { "full", [] (SmallFileSystem& fs) { fs.fill(); }, "No space left on device" },
-        { "read-only", [] (SmallFileSystem& fs) { fs.makeReadOnly(); }, "Read-only file system" },
-    };
-
-    for (const auto& c : cases)
+    for (const auto& c : diskRefusals)
     {
         SCOPED_TRACE (c.what);
         SmallFileSystem small (disk, 256 * 1024);
@@ -355,10 +345,10 @@ TEST_F (ReplacementFileTest, AFullOrReadOnlyDiskLeavesThePreviousFileWholeAndSay
             GTEST_SKIP() << small.whyNot();
 
         ASSERT_TRUE (file.replaceWithText ("old settings"));
-        c.spoil (small);
+        (small.*c.bringAbout)();
 
         const auto result = AtomicFile::replaceWithData (file, bigger);
-        EXPECT_TRUE (result.getErrorMessage().contains (c.reason)) << result.getErrorMessage();
+        EXPECT_TRUE (result.getErrorMessage().contains (c.systemReason)) << result.getErrorMessage();
         EXPECT_EQ (file.loadFileAsString(), "old settings");
 
         for (const auto& entry : std::filesystem::directory_iterator (disk))

@@ -229,7 +229,9 @@ TEST_F (StateDocumentTest, RoundTripRestoresEveryParameterAndRootProperty)
 // the number it starts with.
 TEST_F (StateDocumentTest, ValuesThatAreNotFiniteDecimalNumbersCountAsAbsent)
 {
-    const struct { const char* text;
+    const struct
+    {
+        const char* text;
     } notFinite[] = { { "nan" }, { "NaN" }, { "inf" }, { "-inf" }, { "1e999" }, { "1e99999999999" }, { "0x9" }, { "12.5px" }, { "0.3abc" }, { "" } };
 
     for (const auto& c : notFinite)

@@ -36,3 +36,16 @@ private:
     bool isMounted = false;
     std::string reason;
 };
+
+// The two ways a disk refuses a write, and the system's words for each.
+struct DiskRefusal
+{
+    const char* what;
+    void (SmallFileSystem::*bringAbout)();
+    const char* systemReason;
+};
+
+inline const DiskRefusal diskRefusals[] = {
+    { "full", &SmallFileSystem::fill, "No space left on device" },
+    { "read-only", &SmallFileSystem::makeReadOnly, "Read-only file system" },
+};
