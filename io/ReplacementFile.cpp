@@ -249,8 +249,12 @@ juce::Result ReplacementFile::giveNameAndReplace()
     }
 
     // The folder at the target was found empty; a file made in it since
-    // makes the removal, and so the write, fail.
-    if (target.isDirectory() && ::rmdir (target.getFullPathName().toRawUTF8()) != 0)
+    // makes the removal, and so the write, fail. (A link to a folder is
+    // replaced itself, as any link is.)
+    struct stat standing = {};
+
+    if (::lstat (target.getFullPathName().toRawUTF8(), &standing) == 0 && S_ISDIR (standing.st_mode)
+        && ::rmdir (target.getFullPathName().toRawUTF8()) != 0)
         return fail ("cannot replace " + target.getFullPathName(), errno);
 
     if (::rename (hiddenPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)

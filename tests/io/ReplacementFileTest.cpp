@@ -188,6 +188,7 @@ TEST_F (ReplacementFileTest, OnlyAFileALinkOrAnEmptyFolderIsReplaced)
         { "a file", [] (const juce::File& f) { return f.replaceWithText ("old"); }, nullptr },
         { "a link to a file", [&] (const juce::File& f) { return elsewhere.replaceWithText ("linked") && elsewhere.createSymbolicLink (f, true); }, nullptr },
         { "a link to nothing", [] (const juce::File& f) { return juce::File ("/nonexistent/file").createSymbolicLink (f, true); }, nullptr },
+        { "a link to a folder", [&] (const juce::File& f) { return elsewhere.createDirectory().wasOk() && elsewhere.createSymbolicLink (f, true); }, nullptr },
         { "an empty folder", [] (const juce::File& f) { return f.createDirectory().wasOk(); }, nullptr },
         { "a folder with a file", [] (const juce::File& f) { return f.createDirectory().wasOk() && f.getChildFile ("kept").replaceWithText ("kept"); }, "is a folder" },
         { "a FIFO", [] (const juce::File& f) { return ::mkfifo (f.getFullPathName().toRawUTF8(), 0600) == 0; }, "is not a regular file but a FIFO" },
@@ -200,7 +201,7 @@ TEST_F (ReplacementFileTest, OnlyAFileALinkOrAnEmptyFolderIsReplaced)
     {
         SCOPED_TRACE (c.what);
         std::filesystem::remove_all (target().getFullPathName().toStdString());
-        std::filesystem::remove (elsewhere.getFullPathName().toStdString());
+        std::filesystem::remove_all (elsewhere.getFullPathName().toStdString());
 
         if (! c.make (target()))
         {
@@ -225,8 +226,11 @@ TEST_F (ReplacementFileTest, OnlyAFileALinkOrAnEmptyFolderIsReplaced)
             EXPECT_EQ (kindAt (target()), kindBefore) << "the target is as it was";
         }
 
-        if (elsewhere.exists())
-            EXPECT_EQ (elsewhere.loadFileAsString(), "linked") << "what a link points to is never written";
+        // What a link points to is never written.
+        if (elsewhere.existsAsFile())
+            EXPECT_EQ (elsewhere.loadFileAsString(), "linked");
+        else if (elsewhere.isDirectory())
+            EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
 
         EXPECT_EQ (namesInFolder().size(), elsewhere.exists() ? 2 : 1) << namesInFolder().joinIntoString (", ");
     }
