@@ -103,7 +103,7 @@ __attribute__ ((always_inline)) inline float cleanInput (float* __restrict input
 
 // Frame by frame, for every channel: what the playback head reads, the tape
 // mix (left in the host buffer for the spring stage), and the one-pole
-// filters of both stages: the tone filter, the Excite filter and the
+// filters of both stages: the tone filter with the DC blocker after it, the Excite filter and the
 // springs' damping (fed straight from the lines). The filters are the only
 // recursive part of the batch; run together, their chains overlap, and the
 // reads and sums fill the time the chains leave.
@@ -118,6 +118,8 @@ __attribute__ ((always_inline)) inline void playAndFilter (RunScratch& scratch, 
     const float dampCoefficient = stages.spring.dampCoefficient;
     const float* track[(size_t) numChannels];
     auto tone = state.tone;
+    auto dcPrevious = state.dcPrevious;
+    auto dcBlocked = state.dcBlocked;
     auto excite = state.exciteFilter;
     auto dampA = state.dampA;
     auto dampB = state.dampB;
@@ -134,7 +136,8 @@ __attribute__ ((always_inline)) inline void playAndFilter (RunScratch& scratch, 
             const float tapeOut = TapeStage::readTape (track[ch], read);
             const float tapeMix = TapeStage::mixOutput (tape, tapeOut, scratch.input[ch][i]);
             host[ch][i] = tapeMix;
-            scratch.toned[ch][i] = TapeStage::filterTone (tape, tone[(size_t) ch], tapeOut);
+            const float toned = TapeStage::filterTone (tape, tone[(size_t) ch], tapeOut);
+            scratch.fedBack[ch][i] = TapeStage::blockDc (tape, dcPrevious[(size_t) ch], dcBlocked[(size_t) ch], toned);
             scratch.excited[ch][i] = onePole (excite[(size_t) ch], tapeMix, exciteCoefficient);
             scratch.dampedA[ch][i] = onePole (dampA[(size_t) ch], fromLineA[ch][i], dampCoefficient);
             scratch.dampedB[ch][i] = onePole (dampB[(size_t) ch], fromLineB[ch][i], dampCoefficient);
@@ -142,18 +145,21 @@ __attribute__ ((always_inline)) inline void playAndFilter (RunScratch& scratch, 
     }
 
     state.tone = tone;
+    state.dcPrevious = dcPrevious;
+    state.dcBlocked = dcBlocked;
     state.exciteFilter = excite;
     state.dampA = dampA;
     state.dampB = dampB;
 }
 
-// One channel's record-head inputs, from its clean input and its tone filter.
+// One channel's record-head inputs, from its clean input and what the loop
+// feeds back.
 __attribute__ ((always_inline)) inline void prepareRecording (float* __restrict recordInputs, const float* __restrict input,
-                                                              const float* __restrict toned, int count,
+                                                              const float* __restrict fedBack, int count,
                                                               const TapeStage::BlockSettings tape) noexcept
 {
     for (int i = 0; i < count; ++i)
-        recordInputs[i] = TapeStage::recordInput (tape, input[i], toned[i]);
+        recordInputs[i] = TapeStage::recordInput (tape, input[i], fedBack[i]);
 }
 
 // One channel's pre-delay: the Excite filter's output goes into the ring at
@@ -265,7 +271,7 @@ __attribute__ ((always_inline)) inline Peaks runStretch (const Buffers<numChanne
         float* lineB = buffers.lineB[ch] + at.lineBWrite;
         float* tank = buffers.tank[ch] + firstFrame;
 
-        prepareRecording (track, scratch.input[ch], scratch.toned[ch], count, stages.tape);
+        prepareRecording (track, scratch.input[ch], scratch.fedBack[ch], count, stages.tape);
         runPreDelay (scratch.excited[ch], buffers.preDelay[ch] + at.preDelayWrite, buffers.preDelay[ch] + at.preDelayRead,
                      tank, count, spring);
         peaks.output = std::max (peaks.output, runTank (lineA, lineB, scratch.dampedA[ch], scratch.dampedB[ch], tank,

@@ -92,6 +92,7 @@ void Engine::startFromSilence (const EngineParameters& start) noexcept
     loop.playhead.delay.setCurrentAndTargetValue (startDelay);
 
     bypass.prepare (currentSampleRate);
+    glide.start (currentSampleRate);
 }
 
 void Engine::release() noexcept
@@ -128,7 +129,7 @@ Engine::Peaks Engine::processWith (juce::AudioBuffer<float>& buffer, const Engin
     if (delayBufferLength == 0 || numChannels == 0)
         return {};
 
-    const StageSettings stages = beginBlock (parameters, deck.limited());
+    beginBlock (parameters, deck.limited());
 
     // The spring stage works through a scratch buffer of one announced block,
     // so a longer block is processed in chunks of at most that size. The
@@ -140,21 +141,21 @@ Engine::Peaks Engine::processWith (juce::AudioBuffer<float>& buffer, const Engin
     for (int start = 0; start < numSamples; start += chunkLimit)
     {
         const int count = juce::jmin (chunkLimit, numSamples - start);
-        blockPeaks.include (bypass.isPlayingEffect() ? processChunk (buffer, start, count, numChannels, stages, batching)
-                                                     : processChunkWithTrails (buffer, start, count, numChannels, stages, batching));
+        blockPeaks.include (bypass.isPlayingEffect() ? processChunk (buffer, start, count, numChannels, batching)
+                                                     : processChunkWithTrails (buffer, start, count, numChannels, batching));
     }
 
     tapeFramesWritten = (int) juce::jmin ((juce::int64) delayBufferLength, (juce::int64) tapeFramesWritten + numSamples);
     return blockPeaks;
 }
 
-Engine::StageSettings Engine::beginBlock (const EngineParameters& parameters, const LiveDeckValues& deck) noexcept
+void Engine::beginBlock (const EngineParameters& parameters, const LiveDeckValues& deck) noexcept
 {
     StageSettings stages;
     stages.tape = TapeStage::makeBlockSettings (parameters, deck, currentSampleRate, delayBufferLength);
     stages.spring = SpringStage::makeBlockSettings (parameters, currentSampleRate, preDelayBuffer.getNumSamples(),
                                                     springLineA.getNumSamples());
 
+    glide.setTarget (stages);
     loop.playhead.delay.setTargetValue (stages.tape.delayTarget);
-    return stages;
 }

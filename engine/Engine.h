@@ -5,6 +5,7 @@
 #include "engine/EngineParameters.h"
 #include "engine/OversampledSaturators.h"
 #include "engine/RunScratch.h"
+#include "engine/SettingsGlide.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -90,20 +91,25 @@ private:
     Peaks processWith (juce::AudioBuffer<float>& buffer, const EngineParameters& parameters, LiveDeckValues deck,
                        Batching batching) noexcept;
 
-    // Computes the block's stage settings and starts the delay ramp towards
-    // the block's delay.
-    StageSettings beginBlock (const EngineParameters& parameters, const LiveDeckValues& deck) noexcept;
+    // Computes the block's stage settings, hands them to the settings'
+    // glide and starts the delay ramp towards the block's delay.
+    void beginBlock (const EngineParameters& parameters, const LiveDeckValues& deck) noexcept;
 
     // Runs both stages in place on [startSample, startSample + numSamples)
     // of the buffer and returns the chunk's peaks. Frames go in windows of
     // RunLength::window: the window's playback positions first, then the one
     // place that decides whether its frames run in batches or one at a time.
+    // While the settings glide, every frame runs alone with its own.
     Peaks processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int numChannels,
-                        const StageSettings& stages, Batching batching) noexcept;
+                        Batching batching) noexcept;
 
     template <int numChannels>
-    Peaks processWindows (float* const* channels, int startSample, int numSamples, const StageSettings& stages,
-                          Batching batching) noexcept;
+    Peaks processWindows (float* const* channels, int startSample, int numSamples, Batching batching) noexcept;
+
+    // `count` frames of a glide from chunk frame `firstFrame`, each with the
+    // settings the glide gives it.
+    template <int numChannels>
+    Peaks processGlide (const EngineLoop::Buffers<numChannels>& buffers, int firstFrame, int count) noexcept;
 
     template <int numChannels>
     EngineLoop::Buffers<numChannels> loopBuffers (float* const* channels, int startSample) noexcept;
@@ -112,7 +118,7 @@ private:
     // goes to the output through the crossfade's dry share and into the
     // effect through its effect share.
     Peaks processChunkWithTrails (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int numChannels,
-                                  const StageSettings& stages, Batching batching) noexcept;
+                                  Batching batching) noexcept;
 
     // Everything prepare and reset start from, once the buffers are clear.
     void startFromSilence (const EngineParameters& start) noexcept;
@@ -133,6 +139,9 @@ private:
     BypassCrossfade bypass;
 
     EngineLoop::LoopState loop;
+
+    // The stage settings in force, and their way from one block's to the next's.
+    SettingsGlide glide;
 
     // Working space of the batched loop; no allocation on the audio thread.
     RunScratch runScratch;

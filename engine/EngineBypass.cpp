@@ -10,7 +10,7 @@
 #include <cmath>
 
 Engine::Peaks Engine::processChunkWithTrails (juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
-                                              int numChannels, const StageSettings& stages, Batching batching) noexcept
+                                              int numChannels, Batching batching) noexcept
 {
     const float* effectShare = effectGains.getWritePointer (0);
     bypass.nextEffectGains (effectGains.getWritePointer (0), numSamples);
@@ -31,7 +31,7 @@ Engine::Peaks Engine::processChunkWithTrails (juce::AudioBuffer<float>& buffer, 
     }
 
     Peaks peaks;
-    processChunk (buffer, startSample, numSamples, numChannels, stages, batching);
+    processChunk (buffer, startSample, numSamples, numChannels, batching);
     peaks.input = inputPeak;
 
     for (int ch = 0; ch < numChannels; ++ch)

@@ -42,6 +42,8 @@ struct LoopState
 {
     TapeStage::PlayheadMotion playhead;
     std::array<float, 2> tone {};
+    std::array<float, 2> dcPrevious {};   // the DC blocker's last input (a tone filter output)
+    std::array<float, 2> dcBlocked {};    // and its last output
     std::array<float, 2> exciteFilter {};
     std::array<float, 2> dampA {};
     std::array<float, 2> dampB {};

@@ -8,23 +8,31 @@
 #include <algorithm>
 
 Engine::Peaks Engine::processChunk (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, int numChannels,
-                                    const StageSettings& stages, Batching batching) noexcept
+                                    Batching batching) noexcept
 {
     auto* const* channels = buffer.getArrayOfWritePointers();
-    return numChannels >= 2 ? processWindows<2> (channels, startSample, numSamples, stages, batching)
-                            : processWindows<1> (channels, startSample, numSamples, stages, batching);
+    return numChannels >= 2 ? processWindows<2> (channels, startSample, numSamples, batching)
+                            : processWindows<1> (channels, startSample, numSamples, batching);
 }
 
 template <int numChannels>
-Engine::Peaks Engine::processWindows (float* const* channels, int startSample, int numSamples,
-                                      const StageSettings& stages, Batching batching) noexcept
+Engine::Peaks Engine::processWindows (float* const* channels, int startSample, int numSamples, Batching batching) noexcept
 {
     const auto buffers = loopBuffers<numChannels> (channels, startSample);
     auto& playback = runScratch.playback;
     Peaks peaks;
 
-    for (int done = 0; done < numSamples; done += RunLength::window)
+    for (int done = 0; done < numSamples;)
     {
+        if (glide.isGliding())
+        {
+            const int count = std::min (glide.framesLeft(), numSamples - done);
+            peaks.include (processGlide (buffers, done, count));
+            done += count;
+            continue;
+        }
+
+        const auto& stages = glide.target();
         playback.fill (std::min (RunLength::window, numSamples - done), loop.playhead, stages.tape);
 
         const int batch = batching == Batching::whereverPossible
@@ -33,14 +41,32 @@ Engine::Peaks Engine::processWindows (float* const* channels, int startSample, i
                             : 0;
 
         if (batch == 0)
-        {
             peaks.include (EngineLoop::runFrameByFrame (buffers, done, playback, stages, loop));
-            continue;
-        }
+        else
+            for (int first = 0; first < playback.frames; first += batch)
+                peaks.include (EngineLoop::runBatch (buffers, done + first, first, std::min (batch, playback.frames - first),
+                                                     stages, loop, runScratch));
 
-        for (int first = 0; first < playback.frames; first += batch)
-            peaks.include (EngineLoop::runBatch (buffers, done + first, first, std::min (batch, playback.frames - first),
-                                                 stages, loop, runScratch));
+        done += playback.frames;
+    }
+
+    return peaks;
+}
+
+template <int numChannels>
+Engine::Peaks Engine::processGlide (const EngineLoop::Buffers<numChannels>& buffers, int firstFrame, int count) noexcept
+{
+    auto& playback = runScratch.playback;
+    Peaks peaks;
+
+    for (int i = 0; i < count; ++i)
+    {
+        if (glide.nextFrameStartsOversampling())
+            oversampledSaturators.reset();
+
+        const auto stages = glide.nextFrame();
+        playback.fill (1, loop.playhead, stages.tape);
+        peaks.include (EngineLoop::runFrameByFrame (buffers, firstFrame + i, playback, stages, loop));
     }
 
     return peaks;

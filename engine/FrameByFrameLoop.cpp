@@ -34,6 +34,20 @@ struct SaturatorBatch
             VectorMath::tanh8 (values);
     }
 };
+
+// The frame's saturators through the "HQ" ones, in place.
+template <int numChannels>
+void saturateOversampled (OversampledSaturators& oversampled, SaturatorBatch<numChannels>& saturators) noexcept
+{
+    using Saturators = SaturatorBatch<numChannels>;
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        oversampled.saturateRecord (ch, &saturators[Saturators::record (ch)], 1);
+        oversampled.saturateLineA (ch, &saturators[Saturators::lineA (ch)], 1);
+        oversampled.saturateLineB (ch, &saturators[Saturators::lineB (ch)], 1);
+    }
+}
 } // namespace
 
 namespace EngineLoop
@@ -67,9 +81,10 @@ Peaks runFrameByFrame (const Buffers<numChannels>& buffers, int firstFrame, cons
             // Tape stage.
             const float tapeOut = TapeStage::readTape (b.track[ch], read);
             const float tone = TapeStage::filterTone (tape, s.tone[(size_t) ch], tapeOut);
+            const float fedBack = TapeStage::blockDc (tape, s.dcPrevious[(size_t) ch], s.dcBlocked[(size_t) ch], tone);
             const float in = TapeStage::sanitiseInput (b.host[ch][frame]);
             peaks.input = std::max (peaks.input, std::abs (in));
-            saturators[Saturators::record (ch)] = TapeStage::recordInput (tape, in, tone);
+            saturators[Saturators::record (ch)] = TapeStage::recordInput (tape, in, fedBack);
             const float tapeMix = TapeStage::mixOutput (tape, tapeOut, in);
 
             // Spring stage: excitation, pre-delay (read after the write,
@@ -87,18 +102,24 @@ Peaks runFrameByFrame (const Buffers<numChannels>& buffers, int firstFrame, cons
             peaks.output = std::max (peaks.output, std::abs (out));
         }
 
-        if (tape.oversampled)
+        if (! tape.oversampled)
         {
-            for (int ch = 0; ch < numChannels; ++ch)
-            {
-                b.oversampled->saturateRecord (ch, &saturators[Saturators::record (ch)], 1);
-                b.oversampled->saturateLineA (ch, &saturators[Saturators::lineA (ch)], 1);
-                b.oversampled->saturateLineB (ch, &saturators[Saturators::lineB (ch)], 1);
-            }
+            saturators.evaluate();
+        }
+        else if (tape.hqShare == 1.0f)
+        {
+            saturateOversampled (*b.oversampled, saturators);
         }
         else
         {
-            saturators.evaluate();
+            // A crossfade between the drive qualities: both run, and their
+            // outputs mix by the "HQ" share.
+            Saturators standard = saturators;
+            standard.evaluate();
+            saturateOversampled (*b.oversampled, saturators);
+
+            for (int lane = 0; lane < 3 * numChannels; ++lane)
+                saturators[lane] = standard[lane] + (saturators[lane] - standard[lane]) * tape.hqShare;
         }
 
         for (int ch = 0; ch < numChannels; ++ch)

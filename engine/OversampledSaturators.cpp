@@ -1,5 +1,5 @@
 // The oversampled saturators, written as polyphase filters: each signal at
-// twice or four times the sample rate is kept as one array per phase, so
+// twice, four or eight times the sample rate is kept as one array per phase, so
 // every filter tap reads a contiguous run of frames and a stretch of frames
 // is filtered in full-width vectors. Each output is a sum taken in a fixed
 // order, the same for a stretch of one frame as for a stretch of a hundred.
@@ -9,6 +9,7 @@
 #include "engine/VectorMath.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -87,38 +88,160 @@ __attribute__ ((always_inline)) inline void decimateInto (float* __restrict y, c
     }
 }
 
-// The record heads' way up to twice the rate: for each frame j, the point
-// halfway between x[j - 14] and x[j - 13] (even) and the sample at x[j - 13]
-// (odd), each from a symmetric run of input samples.
-__attribute__ ((always_inline)) inline void interpolateRecord (float* __restrict even, float* __restrict odd,
-                                                               const float* __restrict x, int count) noexcept
+// ---------------------------------------------------------------------------
+// The record heads at eight times the rate. Each stage writes every phase of
+// its rate for every frame, each phase a sum of the phases before it at
+// fixed offsets (Phases::at), so every sum runs over a stretch of frames in
+// vectors.
+
+// Twice the rate from the sample rate through the 65-tap edge filter: the
+// output's phase 0 of frame j is the sample of twice the rate 32 samples
+// (16 frames) behind 2j, phase 1 the one 31 behind 2j + 1, from the input
+// samples x[j - 32] to x[j].
+template <size_t... t>
+__attribute__ ((always_inline)) inline void edgeUp (OS::Phases<2, 3>& out, const float* __restrict x, int count,
+                                                    std::index_sequence<t...>) noexcept
 {
-    constexpr int evenPairs = filters::recordToEvenPairs;
-    constexpr int oddPairs = filters::recordToOddPairs;
-    const float* ce = filters::recordToEven;
-    const float* co = filters::recordToOdd;
+    const float* h = filters::recordEdge;
+    float* __restrict even = out.phase[0].now();
+    float* __restrict odd = out.phase[1].now();
 
+    // Even taps: 16 mirrored pairs and the centre; odd taps: 16 pairs.
     for (int j = 0; j < count; ++j)
     {
-        float sum = ce[0] * (x[j] + x[j - 2 * evenPairs + 1]);
-
-#pragma GCC unroll 16
-        for (int i = 1; i < evenPairs; ++i)
-            sum += ce[i] * (x[j - i] + x[j - 2 * evenPairs + 1 + i]);
-
-        even[j] = sum;
+        float sum = h[32] * x[j - 16];
+        ((sum += h[2 * t] * (x[j - (int) t] + x[j - 32 + (int) t])), ...);
+        even[j] = 2.0f * sum;
     }
 
     for (int j = 0; j < count; ++j)
     {
-        float sum = co[0] * (x[j] + x[j - 2 * oddPairs]);
-
-#pragma GCC unroll 16
-        for (int i = 1; i < oddPairs; ++i)
-            sum += co[i] * (x[j - i] + x[j - 2 * oddPairs + i]);
-
-        odd[j] = sum + co[oddPairs] * x[j - oddPairs];
+        float sum = 0.0f;
+        ((sum += h[2 * t + 1] * (x[j - (int) t] + x[j - 31 + (int) t])), ...);
+        odd[j] = 2.0f * sum;
     }
+}
+
+// Up from `rate` to twice it through a half-band interpolator of `pairs`
+// taps (doubled, as interpolators take them), `lag` samples of `rate` late:
+// the output's even samples are the input's, its odd ones the points halfway.
+template <int lag, int pairs, int q, int rate, int inHistory, int outHistory, size_t... i>
+__attribute__ ((always_inline)) inline void upPhase (const OS::Phases<rate, inHistory>& in, OS::Phases<2 * rate, outHistory>& out,
+                                                     const float* c, int count, std::index_sequence<i...>) noexcept
+{
+    constexpr int base = q / 2 - lag;
+    float* __restrict y = out.phase[q].now();
+
+    if constexpr (q % 2 == 0)
+    {
+        const float* from = in.template at<base>();
+        std::copy (from, from + count, y);
+    }
+    else
+    {
+        const float* lower[] = { in.template at<base - (int) i>()... };
+        const float* upper[] = { in.template at<base + 1 + (int) i>()... };
+
+        for (int j = 0; j < count; ++j)
+        {
+            float sum = 0.0f;
+            ((sum += c[i] * (lower[i][j] + upper[i][j])), ...);
+            y[j] = sum;
+        }
+    }
+}
+
+template <int lag, int pairs, int rate, int inHistory, int outHistory, size_t... q>
+__attribute__ ((always_inline)) inline void upHalfband (const OS::Phases<rate, inHistory>& in, OS::Phases<2 * rate, outHistory>& out,
+                                                        const float* c, int count, std::index_sequence<q...>) noexcept
+{
+    (upPhase<lag, pairs, (int) q> (in, out, c, count, std::make_index_sequence<(size_t) pairs>()), ...);
+}
+
+// Down from twice `rate` to `rate` through a half-band decimator of `pairs`
+// taps: the output's phase p is centred on the input's sample 2p - lag.
+template <int lag, int pairs, int p, int rate, int inHistory, int outHistory, size_t... i>
+__attribute__ ((always_inline)) inline void downPhase (const OS::Phases<2 * rate, inHistory>& in, OS::Phases<rate, outHistory>& out,
+                                                       const float* c, int count, std::index_sequence<i...>) noexcept
+{
+    constexpr int centre = 2 * p - lag;
+    const float* middle = in.template at<centre>();
+    const float* lower[] = { in.template at<centre - 1 - 2 * (int) i>()... };
+    const float* upper[] = { in.template at<centre + 1 + 2 * (int) i>()... };
+    float* __restrict y = out.phase[p].now();
+
+    for (int j = 0; j < count; ++j)
+    {
+        float sum = 0.5f * middle[j];
+        ((sum += c[i] * (lower[i][j] + upper[i][j])), ...);
+        y[j] = sum;
+    }
+}
+
+template <int lag, int pairs, int rate, int inHistory, int outHistory, size_t... p>
+__attribute__ ((always_inline)) inline void downHalfband (const OS::Phases<2 * rate, inHistory>& in, OS::Phases<rate, outHistory>& out,
+                                                          const float* c, int count, std::index_sequence<p...>) noexcept
+{
+    (downPhase<lag, pairs, (int) p> (in, out, c, count, std::make_index_sequence<(size_t) pairs>()), ...);
+}
+
+// Back to the sample rate from twice it through the 65-tap edge filter:
+// the output of frame j is centred on the sample 31 behind 2j, from the
+// samples 2j - 63 to 2j + 1.
+template <size_t... k>
+__attribute__ ((always_inline)) inline void edgeDown (float* __restrict y, const OS::Phases<2, 32>& in, int count,
+                                                      std::index_sequence<k...>) noexcept
+{
+    const float* h = filters::recordEdge;
+    const float* middle = in.at<-31>();
+    const float* newer[] = { in.at<1 - (int) k>()... };
+    const float* older[] = { in.at<(int) k - 63>()... };
+
+    for (int j = 0; j < count; ++j)
+    {
+        float sum = h[32] * middle[j];
+        ((sum += h[k] * (newer[k][j] + older[k][j])), ...);
+        y[j] = sum;
+    }
+}
+
+// The 11-tap half-band, doubled for interpolating (exactly: a factor of 2).
+constexpr float interpolateWith11Taps[filters::halfBand11Pairs] = {
+    2.0f * filters::halfBand11[0], 2.0f * filters::halfBand11[1], 2.0f * filters::halfBand11[2]
+};
+
+__attribute__ ((target_clones ("avx512f", "avx2", "default")))
+void runEightTimes (OS::EightTimes& s, float* values, int count) noexcept
+{
+    std::copy (values, values + count, s.x.now());
+    const int frames = framesToRun (count);
+
+    // Up: the edge filter to twice the rate (16 frames late), the 11-tap
+    // half-band to four times (3 samples of twice the rate late), the 7-tap
+    // one to eight times (2 samples of four times the rate late).
+    edgeUp (s.up2, s.x.now(), frames, std::make_index_sequence<16>());
+    upHalfband<3, filters::halfBand11Pairs> (s.up2, s.up4, interpolateWith11Taps, frames, std::make_index_sequence<4>());
+    upHalfband<2, filters::halfBand7Pairs> (s.up4, s.saturated, filters::halfBand7, frames, std::make_index_sequence<8>());
+
+    for (auto& phase : s.saturated.phase)
+        VectorMath::tanhInPlace (phase.now(), frames);
+
+    // Down: the 11-tap half-band to four times the rate and again to twice
+    // it (4 samples of each faster rate late), the edge filter back to the
+    // sample rate (31 samples of twice the rate late). In all, 35 frames.
+    downHalfband<4, filters::halfBand11Pairs> (s.saturated, s.down4, filters::halfBand11, frames, std::make_index_sequence<4>());
+    downHalfband<4, filters::halfBand11Pairs> (s.down4, s.down2, filters::halfBand11, frames, std::make_index_sequence<2>());
+
+    float out[(size_t) OS::maxFrames];
+    edgeDown (out, s.down2, frames, std::make_index_sequence<32>());
+    std::copy (out, out + count, values);
+
+    s.x.advance (count);
+    s.up2.advance (count);
+    s.up4.advance (count);
+    s.saturated.advance (count);
+    s.down4.advance (count);
+    s.down2.advance (count);
 }
 
 template <typename Line>
@@ -126,66 +249,6 @@ __attribute__ ((always_inline)) inline void copyAndSaturate (Line& line, const f
 {
     std::copy (values, values + count, line.now());
     VectorMath::tanhInPlace (line.now(), count);
-}
-
-__attribute__ ((target_clones ("avx512f", "avx2", "default")))
-void runFourTimes (OS::FourTimes& s, float* values, int count) noexcept
-{
-    float* x = s.x.now();
-    float* e = s.e.now();
-    float* o = s.o.now();
-    float* q0 = s.tanhQ0.now();
-    float* q2 = s.tanhQ2.now();
-    std::copy (values, values + count, x);
-    const int frames = framesToRun (count);
-
-    // Up to twice the rate.
-    interpolateRecord (e, o, x, frames);
-
-    // Up to four times the rate: the points halfway before and after o[j - 1].
-    const float c1 = filters::interpolateTo4x[0];
-    const float c2 = filters::interpolateTo4x[1];
-
-    for (int j = 0; j < frames; ++j)
-    {
-        q0[j] = c1 * (o[j - 1] + e[j - 1]) + c2 * (e[j] + o[j - 2]);
-        q2[j] = c1 * (e[j] + o[j - 1]) + c2 * (o[j] + e[j - 1]);
-    }
-
-    // The four phases through the tanh.
-    VectorMath::tanhInPlace (q0, frames);
-    VectorMath::tanhInPlace (q2, frames);
-    copyAndSaturate (s.tanhO, o, frames);
-    copyAndSaturate (s.tanhE, e, frames);
-
-    // Down to twice the rate, two samples per frame: centred on e[j - 2] and
-    // on o[j - 2], each with the halfway points on either side.
-    const float* te = s.tanhE.now();
-    const float* to = s.tanhO.now();
-    float* evenW = s.evenW.now();
-    float* oddW = s.oddW.now();
-    const float d1 = filters::decimateFrom4x[0];
-    const float d2 = filters::decimateFrom4x[1];
-    const float d3 = filters::decimateFrom4x[2];
-
-    for (int j = 0; j < frames; ++j)
-    {
-        evenW[j] = 0.5f * te[j - 2] + d1 * (q2[j - 2] + q0[j - 1]) + d2 * (q0[j - 2] + q2[j - 1]) + d3 * (q2[j - 3] + q0[j]);
-        oddW[j] = 0.5f * to[j - 2] + d1 * (q0[j - 1] + q2[j - 1]) + d2 * (q2[j - 2] + q0[j]) + d3 * (q0[j - 2] + q2[j]);
-    }
-
-    // Down to the sample rate.
-    decimateInto (values, evenW, oddW, count);
-
-    s.x.advance (count);
-    s.e.advance (count);
-    s.o.advance (count);
-    s.tanhQ0.advance (count);
-    s.tanhQ2.advance (count);
-    s.tanhO.advance (count);
-    s.tanhE.advance (count);
-    s.evenW.advance (count);
-    s.oddW.advance (count);
 }
 
 __attribute__ ((target_clones ("avx512f", "avx2", "default")))
@@ -224,7 +287,7 @@ void OversampledSaturators::reset() noexcept
 
 void OversampledSaturators::saturateRecord (int channel, float* values, int count) noexcept
 {
-    inPieces<FourTimes, runFourTimes> (record[channel], values, count);
+    inPieces<EightTimes, runEightTimes> (record[channel], values, count);
 }
 
 void OversampledSaturators::saturateLineA (int channel, float* values, int count) noexcept

@@ -6,7 +6,7 @@
 // ones (SaturatorTanh.h), run at a multiple of the sample rate between
 // linear-phase low-pass filters (OversamplingFilters.h), so that the harmonics
 // the tanh makes above half the sample rate are filtered out instead of
-// folding back into the audio. The record heads run at four times the
+// folding back into the audio. The record heads run at eight times the
 // sample rate, the spring lines (whose inputs are darker and saturate less)
 // at twice it.
 //
@@ -33,8 +33,13 @@ public:
     static_assert (maxFrames % vectorFrames == 0);
 
     // Frames between a saturator's input and the output that carries it.
-    static constexpr int recordLatency = 26;
+    static constexpr int recordLatency = 35;
     static constexpr int springLatency = 16;
+
+    // Frames after a reset until every output is what it would have been
+    // had the saturators been running all along: the longest filter chain
+    // reaches back twice its latency.
+    static constexpr int settlingFrames = 2 * recordLatency + 1;
 
     // Forgets every past input (as silence).
     void reset() noexcept;
@@ -57,22 +62,39 @@ public:
         void advance (int count) noexcept { std::memmove (samples, samples + count, sizeof (float) * (size_t) history); }
     };
 
-    // A record head at four times the sample rate. The four samples of frame
-    // j are, in time order: a point halfway between two samples of the
-    // doubled rate (q0), its sample o (delayed by a frame), the next point
-    // halfway (q2) and its halfway point e; e and o are the doubled rate's
-    // samples, halfway between input samples and at them.
-    struct FourTimes
+    // A signal at `rate` times the sample rate, one line per phase: phase p
+    // of frame j is sample rate x j + p of that rate.
+    template <int rate, int history>
+    struct Phases
     {
-        Line<27> x;    // the input
-        Line<1> e;
-        Line<2> o;
-        Line<2> tanhQ0;
-        Line<3> tanhQ2;
-        Line<2> tanhO;
-        Line<2> tanhE;
-        Line<21> evenW;   // back at twice the rate: the points halfway
-        Line<11> oddW;    // and the samples
+        Line<history> phase[(size_t) rate];
+
+        // Where the samples `offset` samples of this rate away from sample
+        // rate x j lie, for every frame j: at(offset)[j] is that sample.
+        template <int offset>
+        const float* at() const noexcept
+        {
+            constexpr int p = ((offset % rate) + rate) % rate;
+            return phase[p].samples + history + (offset - p) / rate;
+        }
+
+        void advance (int count) noexcept
+        {
+            for (auto& line : phase)
+                line.advance (count);
+        }
+    };
+
+    // A record head at eight times the sample rate: up through twice and
+    // four times the rate, through the tanh, and down the same way.
+    struct EightTimes
+    {
+        Line<32> x;                  // the input
+        Phases<2, 3> up2;
+        Phases<4, 1> up4;
+        Phases<8, 2> saturated;      // at eight times the rate, through the tanh
+        Phases<4, 3> down4;
+        Phases<2, 32> down2;
     };
 
     // A spring line at twice the sample rate.
@@ -84,7 +106,7 @@ public:
     };
 
 private:
-    FourTimes record[maxChannels];
+    EightTimes record[maxChannels];
     TwoTimes lineA[maxChannels];
     TwoTimes lineB[maxChannels];
 };

@@ -13,31 +13,25 @@
 // with the mirror image of what lies just below it. In the tape loop, where
 // the record head's output comes round again and again, such images meet
 // the saturator on every trip and seed fold-back that grows from repeat to
-// repeat; so the record heads go up to twice the rate through a low-pass of
-// their own that stops at half the sample rate (the README has the
-// measurements).
-//
-// Together, up and down, the record heads' filters pass 17 kHz within
-// 0.1 dB and 18 kHz within 0.6 dB at 44.1 kHz (19 kHz within 0.1 dB and
-// 20 kHz within 1.2 dB at 48 kHz).
+// repeat; so the record heads go up to twice the rate, and back, through a
+// low-pass of their own that stops at half the sample rate
+// (docs/design/drive-quality.md has the measurements).
 namespace OversamplingFilters
 {
-// The record heads, sample rate to twice it: 55 taps, passing up to 0.4 of
-// the sample rate and stopping from 0.5 of it on, 56 dB down. Both phases
-// are symmetric: `recordToEven` gives the points halfway between input
-// samples from 28 input samples (14 mirrored pairs, outermost first),
-// `recordToOdd` the samples themselves from 27 (13 pairs, outermost first,
-// then the centre tap). Each phase sums to exactly 1.
-inline constexpr int recordToEvenPairs = 14;
-inline constexpr float recordToEven[recordToEvenPairs] = {
-    -0.00311018342f, 0.00118326732f, 0.0046973701f, -0.00645936761f, 0.0135832437f, -0.0179142873f, 0.0227158092f,
-    -0.0225534719f, 0.0172997236f, -0.00243306223f, -0.0250890571f, 0.0748139772f, -0.177416609f, 0.620682648f
-};
-
-inline constexpr int recordToOddPairs = 13;
-inline constexpr float recordToOdd[recordToOddPairs + 1] = {
-    -0.0038370593f, 0.00741784686f, -0.00529373548f, 0.00654934016f, -0.00152844055f, -0.00473074381f, 0.0166124475f,
-    -0.0310357985f, 0.0489404376f, -0.0673813873f, 0.0852504992f, -0.0997369508f, 0.109463148f, 0.878620794f
+// The record heads' edges, between the sample rate and twice it, both ways:
+// 65 taps at twice the rate, passing up to 0.405 of the sample rate within
+// 0.09 dB and stopping from 0.5 of it on, 66 dB down. Symmetric: the 33
+// taps up to the centre (the last), the rest mirrored. Sums to exactly 1;
+// interpolating takes them doubled, which makes up for the zeros stuffed
+// between the input samples.
+inline constexpr int recordEdgeTaps = 65;
+inline constexpr float recordEdge[recordEdgeTaps / 2 + 1] = {
+    -0.000416740717f, -0.00167346234f, -0.0014568452f, 0.000560866145f, 0.00198731734f, 2.38277189e-05f,
+    -0.00277217198f, -0.00124464114f, 0.00330534042f, 0.00312071899f, -0.00316532468f, -0.00550517393f,
+    0.00195352104f, 0.00806379784f, 0.000679120014f, -0.0102492021f, -0.00493542384f, 0.0113340439f,
+    0.0108136972f, -0.0104425568f, -0.0180693455f, 0.00655765785f, 0.0262048412f, 0.00156442611f,
+    -0.0345184878f, -0.0158375669f, 0.0421913825f, 0.0406051315f, -0.0484011732f, -0.0917167887f,
+    0.0524453185f, 0.314718962f, 0.448549867f
 };
 
 // The spring lines, sample rate to twice it: 23 taps, half-band, passing up
@@ -55,11 +49,14 @@ inline constexpr float decimateFrom2x[decimateFrom2xPairs] = {
     0.0114056146f, -0.00745165385f, 0.00463388367f, -0.00268094747f, 0.00174010279f
 };
 
-// Twice the sample rate to four times it: 7 taps, half-band.
-inline constexpr int interpolateTo4xPairs = 2;
-inline constexpr float interpolateTo4x[interpolateTo4xPairs] = { 0.585409316f, -0.0854093164f };
+// The record heads, four times the sample rate to eight times it: 7 taps,
+// half-band, as an interpolator takes them (doubled).
+inline constexpr int halfBand7Pairs = 2;
+inline constexpr float halfBand7[halfBand7Pairs] = { 0.585409316f, -0.0854093164f };
 
-// Four times the sample rate back to twice it: 11 taps, half-band.
-inline constexpr int decimateFrom4xPairs = 3;
-inline constexpr float decimateFrom4x[decimateFrom4xPairs] = { 0.298371719f, -0.0580652871f, 0.00969356807f };
+// The record heads between twice the sample rate and four times it, both
+// ways, and from eight times back to four: 11 taps, half-band, as a
+// decimator takes them (interpolating takes them doubled).
+inline constexpr int halfBand11Pairs = 3;
+inline constexpr float halfBand11[halfBand11Pairs] = { 0.298371719f, -0.0580652871f, 0.00969356807f };
 } // namespace OversamplingFilters

@@ -27,9 +27,10 @@ struct RunScratch
 
     alignas (64) Lanes input {};        // the host input, NaN and infinity read as 0
 
-    // The one-pole filters' outputs: tone, Excite (then scaled into the
-    // pre-delay ring's input) and the springs' damping.
-    alignas (64) Lanes toned {};
+    // The one-pole filters' outputs: tone (through the DC blocker: what the
+    // loop feeds back), Excite (then scaled into the pre-delay ring's input)
+    // and the springs' damping.
+    alignas (64) Lanes fedBack {};
     alignas (64) Lanes excited {};
     alignas (64) Lanes dampedA {};
     alignas (64) Lanes dampedB {};

@@ -35,6 +35,7 @@ BlockSettings makeBlockSettings (const EngineParameters& p, double sampleRate,
 
     block.dampCoefficient = 0.42f - 0.385f * p.reverbDamping;
     block.enabled = p.reverbEnabled;
+    block.tankInput = block.enabled ? 1.0f : 0.0f;
 
     block.levelGain = juce::Decibels::decibelsToGain (p.reverbLevel);
     block.wet = block.enabled ? p.reverbMix : 0.0f;

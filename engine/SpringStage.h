@@ -29,6 +29,7 @@ struct BlockSettings
     bool oversampled = false;       // the "HQ" saturators
     float dampCoefficient = 0.0f;
     bool enabled = true;
+    float tankInput = 1.0f;         // the share of the excitation the springs take while enabled (1, but as the power fades)
     float levelGain = 1.0f;
     float wet = 0.0f;
     float dry = 1.0f;
@@ -62,7 +63,7 @@ struct TankFrame
 
 inline TankFrame tankFrame (const BlockSettings& block, float dampA, float dampB, float preDelayed) noexcept
 {
-    const float in = block.enabled ? preDelayed : 0.0f;
+    const float in = block.enabled ? preDelayed * block.tankInput : 0.0f;
 
     return { in + block.springFeedback * dampB,
              0.58f * in + 0.93f * block.springFeedback * dampA,

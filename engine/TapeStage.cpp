@@ -36,12 +36,14 @@ BlockSettings makeBlockSettings (const EngineParameters& p, const LiveDeckValues
     block.speedRatio = (1.0f - 0.92f * deck.tapeBrakeAmount) * (p.tapeSpeed / 7.5f);
     block.maxDelay = (double) (delayBufferLength - 3);
     block.oversampled = p.oversampledSaturators();
+    block.hqShare = block.oversampled ? 1.0f : 0.0f;
     block.delayTarget = delayTargetSamples (p.tapeDelay(), block.speedRatio, sr, block.maxDelay) - readAhead (block.oversampled);
 
     const auto lfo = reelLfoShape (p.lfoTarget, p.lfoInvert);
 
     const float cutoff = std::clamp (p.tone * std::sqrt (block.speedRatio), 20.0f, 0.45f * sr);
     block.toneCoefficient = 1.0f - std::exp (-twoPi * cutoff / sr);
+    block.dcCoefficient = std::exp (-twoPi * dcBlockerHz / sr);
 
     block.preGain = 1.0f + 5.0f * p.drive;
     block.saturationNorm = 1.0f / std::tanh (block.preGain);

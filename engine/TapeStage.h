@@ -18,6 +18,7 @@ namespace TapeStage
 {
 using EngineConstants::twoPi;
 constexpr double rampSeconds = 0.08;
+constexpr float dcBlockerHz = 5.0f;
 
 // Sign and depth factor of the reel LFO for its assignment and invert switch.
 struct ReelLfoShape
@@ -36,6 +37,7 @@ struct BlockSettings
     double maxDelay = 1.0;          // samples
     double delayTarget = 1.0;       // samples
     float toneCoefficient = 1.0f;
+    float dcCoefficient = 1.0f;     // the DC blocker's pole, R
     float preGain = 1.0f;
     float saturationNorm = 1.0f;
     float wowDepth = 0.0f;          // samples
@@ -47,7 +49,8 @@ struct BlockSettings
     float wet = 0.5f;
     float dry = 0.5f;
     float pluckTarget = 0.0f;
-    bool oversampled = false;       // the "HQ" saturators, whose output lags their input
+    bool oversampled = false;       // the "HQ" saturators run, whose output lags their input
+    float hqShare = 0.0f;           // their share of the record heads' and lines' output (1 when they run, but in a crossfade)
 };
 
 // `deck` holds live deck values already limited to their ranges.
@@ -147,10 +150,23 @@ inline float filterTone (const BlockSettings& block, float& toneState, float tap
     return onePole (toneState, tapeOut, block.toneCoefficient);
 }
 
-// The value the record head saturates (before tanh) for one channel.
-inline float recordInput (const BlockSettings& block, float input, float toneState) noexcept
+// The loop's DC blocker, on the tone filter's output before it goes back to
+// the record head: a first-order high-pass at 5 Hz,
+// out = toned - previous toned + R x previous out. Without it a loop above
+// its sustain threshold can settle on a constant level instead of a sound;
+// with it a sustaining loop still sustains at the level the tanh sets, as AC.
+inline float blockDc (const BlockSettings& block, float& previousToned, float& blocked, float toned) noexcept
 {
-    return (input * block.inputGain + toneState * block.feedbackGain) * block.preGain;
+    blocked = (toned - previousToned) + block.dcCoefficient * blocked;
+    previousToned = toned;
+    return blocked;
+}
+
+// The value the record head saturates (before tanh) for one channel, from
+// the input and what the DC blocker passes back.
+inline float recordInput (const BlockSettings& block, float input, float fedBack) noexcept
+{
+    return (input * block.inputGain + fedBack * block.feedbackGain) * block.preGain;
 }
 
 inline float mixOutput (const BlockSettings& block, float tapeOut, float input) noexcept

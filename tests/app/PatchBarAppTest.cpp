@@ -116,3 +116,83 @@ TEST_F (StandaloneAppPatchBarTest, SaveWritesThePatchUnderTheTypedName)
     EXPECT_EQ (loadedPatch.loadFileAsString(), loadedPatchText) << "the loaded patch was overwritten";
     EXPECT_EQ (loadedPatch.getLastModificationTime(), loadedPatchWritten) << "the loaded patch was written again";
 }
+
+namespace
+{
+// The largest |y[n] - y[n - 1]| of a recording over [from, to).
+float largestStep (const std::vector<float>& recording, int from, int to)
+{
+    float largest = 0.0f;
+
+    for (int i = std::max (1, from); i < std::min (to, (int) recording.size()); ++i)
+        largest = std::max (largest, std::abs (recording[(size_t) i] - recording[(size_t) i - 1]));
+
+    return largest;
+}
+
+// A patch file holding `settings` (the rest at their defaults).
+void writePatch (const juce::File& file, std::initializer_list<std::pair<const char*, float>> settings)
+{
+    juce::XmlElement tree ("PARAMETERS");
+
+    for (const auto& [id, value] : settings)
+    {
+        auto* parameter = tree.createNewChildElement ("PARAM");
+        parameter->setAttribute ("id", id);
+        parameter->setAttribute ("value", value);
+    }
+
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (tree.writeTo (file));
+}
+} // namespace
+
+// ">" while the repeats of the tone ring: from a patch of repeats alone
+// (mix 1, regeneration 0.3, unsaturated) to one of the dry tone alone (mix 0). The
+// recording steps no further between two samples across the change than the
+// tone does before and after it: the new patch arrives without a click.
+TEST_F (StandaloneAppPatchBarTest, NextArrowWhileEchoesRingChangesTheSoundWithoutAClick)
+{
+    const auto wet = patchFolder().getChildFile ("00 A Repeats.lwtp");
+    const auto dry = patchFolder().getChildFile ("00 B Dry Tone.lwtp");
+    ASSERT_NO_FATAL_FAILURE (writePatch (wet, { { "delayMode", 0.0f }, { "delay", 0.1f }, { "feedback", 0.3f }, { "drive", 0.0f }, { "mix", 1.0f },
+                                                { "wow", 0.0f }, { "lfoEnabled", 0.0f }, { "reverbEnabled", 0.0f } }));
+    ASSERT_NO_FATAL_FAILURE (writePatch (dry, { { "delayMode", 0.0f }, { "delay", 0.1f }, { "feedback", 0.3f }, { "drive", 0.0f }, { "mix", 0.0f },
+                                                { "wow", 0.0f }, { "lfoEnabled", 0.0f }, { "reverbEnabled", 0.0f } }));
+
+    LoopwrightAudioProcessor startingState;
+    ASSERT_TRUE (startingState.loadPresetFile (wet));
+    juce::MemoryBlock blob;
+    startingState.getStateInformation (blob);
+
+    X11WindowProbe::Window window;
+    ASSERT_NO_FATAL_FAILURE (launchWithInputLive (window, blob));
+    openProbe();
+    ASSERT_NO_FATAL_FAILURE (connectProbeToApp());
+    ASSERT_GE (searchForToneInOutputs()[0], minimumPassedAmplitude) << "the repeats of the tone never came out";
+
+    const int rate = probe->sampleRate();
+    probe->restartRecording();
+    ASSERT_TRUE (probe->waitForRecordedFrames (rate / 2, toneSearchTimeout));
+    const int clickFrame = probe->recordedFrameCount();
+    click (window, nextButtonX, nextButtonY);
+    const int settled = clickFrame + rate;
+    ASSERT_TRUE (probe->waitForRecordedFrames (settled + rate / 2, toneSearchTimeout));
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const auto recording = probe->recorded (channel, 0, settled + rate / 2);
+        const float before = largestStep (recording, 0, clickFrame);
+        const float after = largestStep (recording, settled, (int) recording.size());
+        EXPECT_GT (std::abs (before - after), 0.1f * before) << "channel " << channel << ": the patch did not change the sound";
+
+        // The gains glide linearly, so the tone between the two stays within
+        // their levels; its steps grow by the glide's slope only (0.1 %).
+        EXPECT_LE (largestStep (recording, clickFrame, settled), 1.01f * std::max (before, after))
+            << "channel " << channel << "; steps before " << before << ", after " << after;
+    }
+
+    const auto stored = quitAndReadStoredState (window);
+    ASSERT_NE (stored, nullptr) << "no state stored at quit";
+    EXPECT_EQ (stored->getCurrentPresetName(), "00 B Dry Tone");
+}

@@ -153,10 +153,9 @@ INSTANTIATE_TEST_SUITE_P (SinesDrivesAndRates, OnePassFoldBack,
                                              AliasCase { 48000.0, 5000.0, 0.2f }));
 
 // A burst recirculating at regeneration 0.9 passes the record head again on
-// every repeat. In the tenth, HQ's fold-back stays 50 dB down up to drive
-// 0.5. At drive 1 the loop drives the saturator some 19 dB past its onset,
-// where its harmonics fall off so slowly that four times the sample rate
-// cannot hold them all; there HQ folds back at least 20 dB less than Standard.
+// every repeat. In the tenth, HQ's fold-back stays 50 dB down at every
+// drive, also at drive 1, where the loop drives the saturator some 19 dB
+// past its onset into a near-square wave (Standard folds back -14 dB).
 TEST (DriveQuality, TenthRepeatAtRegenerationNineTenths)
 {
     const auto tenthRepeat = [] (double sampleRate, double hz, float drive, int quality)
@@ -175,14 +174,12 @@ TEST (DriveQuality, TenthRepeatAtRegenerationNineTenths)
 
     for (const double sampleRate : { 44100.0, 48000.0 })
     {
-        for (const double hz : { 1100.0, 3100.0, 7100.0 })
+        for (const double hz : { 1100.0, 3100.0, 7100.0, 7900.0 })
         {
             SCOPED_TRACE (juce::String (hz) + " Hz at " + juce::String (sampleRate) + " Hz");
 
-            for (const float drive : { 0.2f, 0.5f })
+            for (const float drive : { 0.2f, 0.5f, 1.0f })
                 EXPECT_LE (tenthRepeat (sampleRate, hz, drive, hq), -50.0) << "drive " << drive;
-
-            EXPECT_LE (tenthRepeat (sampleRate, hz, 1.0f, hq), tenthRepeat (sampleRate, hz, 1.0f, standard) - 20.0) << "drive 1";
         }
     }
 }

@@ -25,18 +25,6 @@ std::function<bool (int64_t)> bypassedBetween (double from, double to)
     return [a = frames (from), b = frames (to)] (int64_t frame) { return frame >= a && frame < b; };
 }
 
-// The largest |y[n] - y[n - 1]| of any channel over frames [from, to).
-float largestStep (const juce::AudioBuffer<float>& audio, int from, int to)
-{
-    float largest = 0.0f;
-
-    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
-        for (int i = std::max (1, from); i < std::min (to, audio.getNumSamples()); ++i)
-            largest = std::max (largest, std::abs (audio.getSample (ch, i) - audio.getSample (ch, i - 1)));
-
-    return largest;
-}
-
 // A held note with its first three harmonics, as an instrument plays one.
 juce::AudioBuffer<float> note (int channels, int length, double frequency, float amplitude)
 {
@@ -180,8 +168,8 @@ TEST (EngineBypass, EverySwitchCrossfadesWithoutAClick)
         rig->process (*audio);
     }
 
-    const float musicsOwn = std::max (largestStep (input, 0, input.getNumSamples()), largestStep (never, 0, never.getNumSamples()));
+    const float musicsOwn = std::max (EngineTestRig::largestStep (input, 0, input.getNumSamples()), EngineTestRig::largestStep (never, 0, never.getNumSamples()));
 
     for (const double at : switches)
-        EXPECT_LE (largestStep (switched, frames (at - 0.03), frames (at + 0.03)), musicsOwn) << "switch at " << at << " s";
+        EXPECT_LE (EngineTestRig::largestStep (switched, frames (at - 0.03), frames (at + 0.03)), musicsOwn) << "switch at " << at << " s";
 }

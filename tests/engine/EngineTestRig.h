@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -72,6 +73,12 @@ public:
         }
     }
 
+    // Frames a change of settings takes to glide in (SettingsGlide).
+    int glideFrames() const
+    {
+        return (int) std::lround (SettingsGlide::glideSeconds * sampleRate);
+    }
+
     // Processes `frames` frames of silence and returns the output.
     juce::AudioBuffer<float> processSilence (int frames, int channels = 2)
     {
@@ -90,6 +97,18 @@ public:
             buffer.setSample (ch, at, height);
 
         return buffer;
+    }
+
+    // The largest |y[n] - y[n - 1]| of any channel over frames [from, to).
+    static float largestStep (const juce::AudioBuffer<float>& audio, int from, int to)
+    {
+        float largest = 0.0f;
+
+        for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+            for (int i = std::max (1, from); i < std::min (to, audio.getNumSamples()); ++i)
+                largest = std::max (largest, std::abs (audio.getSample (ch, i) - audio.getSample (ch, i - 1)));
+
+        return largest;
     }
 
     static juce::AudioBuffer<float> noise (int frames, float level, int channels = 2, int seed = 1)

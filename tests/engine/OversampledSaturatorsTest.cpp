@@ -66,7 +66,7 @@ struct Saturator
 };
 
 const Saturator saturators[] = {
-    { "record head", &OversampledSaturators::saturateRecord, 0x873beb72baa5caf7ull },
+    { "record head", &OversampledSaturators::saturateRecord, 0x2f52efa099c77837ull },
     { "spring line A", &OversampledSaturators::saturateLineA, 0x48d5541b17508892ull },
     { "spring line B", &OversampledSaturators::saturateLineB, 0x48d5541b17508892ull },
 };

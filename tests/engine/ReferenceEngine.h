@@ -6,13 +6,15 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 // A plain, scalar rendering of the signal path used as the yardstick for the
 // engine's fused, vectorised loop: whole-block tape stage, then
 // whole-block spring stage, with the standard library's tanhf and sinf,
-// written straight from the algorithm's description.
+// written straight from the algorithm's description; a block that changes a
+// gain or a coefficient glides to it over 20 ms.
 class ReferenceEngine
 {
 public:
@@ -37,12 +39,87 @@ public:
     void process (juce::AudioBuffer<float>& buffer, const EngineParameters& p, const LiveDeckValues& deck)
     {
         const int channels = std::min (2, buffer.getNumChannels());
+        glideTowards (blockGains (p, deck), buffer.getNumSamples());
         tapeStage (buffer, channels, p, deck);
         springStage (buffer, channels, p);
     }
 
 private:
     static constexpr float twoPi = 6.2831855f;
+
+    // Every gain and coefficient a block sets, which glide in a straight
+    // line over 20 ms from where they stand whenever a block changes one.
+    enum Gain { wet, dry, feedbackGain, inputGain, preGain, saturationNorm, toneCoefficient, wowDepth, lfoDepth,
+                exciteGain, exciteCoefficient, springFeedback, damp, tankInput, levelGain, tankWet, tankDry, numGains };
+    using Gains = std::array<float, numGains>;
+
+    Gains blockGains (const EngineParameters& p, const LiveDeckValues& deck) const
+    {
+        const float speedRatio = (1.0f - 0.92f * deck.tapeBrakeAmount) * (p.tapeSpeed / 7.5f);
+        float sign = 1.0f, gain = 1.0f;
+        if (p.lfoTarget == 0) sign = p.lfoInvert ? 1.0f : -1.0f;
+        if (p.lfoTarget == 2) sign = p.lfoInvert ? -1.0f : 1.0f;
+        if (p.lfoTarget == 1 && p.lfoInvert) gain = 2.0f;
+
+        float fc = p.tone * std::sqrt (speedRatio);
+        fc = fc < 20.0f ? 20.0f : std::min (fc, 0.45f * sr);
+        const float drive = 1.0f + 5.0f * p.drive;
+        const bool longRange = p.reverbRange >= 1;
+
+        Gains g;
+        g[wet] = p.mix;
+        g[dry] = 1.0f - p.mix;
+        g[feedbackGain] = p.hold ? 0.9995f : p.feedback;
+        g[inputGain] = p.hold ? 0.0f : 1.0f;
+        g[preGain] = drive;
+        g[saturationNorm] = 1.0f / std::tanh (drive);
+        g[toneCoefficient] = 1.0f - std::exp (-twoPi * fc / sr);
+        g[wowDepth] = p.wow / speedRatio * 0.001f * sr;
+        g[lfoDepth] = sign * (p.lfoEnabled ? p.flutter : 0.0f) * gain / speedRatio * 0.035f * sr;
+        g[exciteGain] = 1.35f * p.reverbInput;
+        g[exciteCoefficient] = 1.0f - std::exp (-twoPi * (350.0f + 15650.0f * (p.reverbInput * p.reverbInput)) / sr);
+        g[springFeedback] = longRange ? 0.72f + 0.245f * p.reverbSize : 0.62f + 0.22f * p.reverbSize;
+        g[damp] = 0.42f - 0.385f * p.reverbDamping;
+        g[tankInput] = p.reverbEnabled ? 1.0f : 0.0f;
+        g[levelGain] = juce::Decibels::decibelsToGain (p.reverbLevel);
+        g[tankWet] = p.reverbEnabled ? p.reverbMix : 0.0f;
+        g[tankDry] = 1.0f - g[tankWet];
+        return g;
+    }
+
+    // Fills `frameGains` with each frame's gains for a block of `frames`.
+    void glideTowards (const Gains& target, int frames)
+    {
+        if (! started)
+            glideFrom = glideTo = target;
+        else if (target != glideTo)
+        {
+            glideFrom = gainsAt (glideDone);
+            glideTo = target;
+            glideDone = 0;
+        }
+
+        started = true;
+        frameGains.resize ((size_t) frames);
+
+        for (auto& g : frameGains)
+        {
+            glideDone = std::min (glideDone + 1, glideLength);
+            g = gainsAt (glideDone);
+        }
+    }
+
+    Gains gainsAt (int done) const
+    {
+        if (done >= glideLength)
+            return glideTo;
+
+        Gains g;
+        const float t = (float) done / (float) glideLength;
+        for (size_t i = 0; i < g.size(); ++i)
+            g[i] = glideFrom[i] + (glideTo[i] - glideFrom[i]) * t;
+        return g;
+    }
 
     void tapeStage (juce::AudioBuffer<float>& buffer, int channels, const EngineParameters& p, const LiveDeckValues& deck)
     {
@@ -51,23 +128,9 @@ private:
         const double d = (double) p.delay / (double) speedRatio * (double) sr;
         ramp.setTargetValue (d < 1.0 ? 1.0 : std::min (maxDelay, d));
 
-        float sign = 1.0f, gain = 1.0f;
-        if (p.lfoTarget == 0) sign = p.lfoInvert ? 1.0f : -1.0f;
-        if (p.lfoTarget == 2) sign = p.lfoInvert ? -1.0f : 1.0f;
-        if (p.lfoTarget == 1 && p.lfoInvert) gain = 2.0f;
-
-        float fc = p.tone * std::sqrt (speedRatio);
-        fc = fc < 20.0f ? 20.0f : std::min (fc, 0.45f * sr);
-        const float toneCoefficient = 1.0f - std::exp (-twoPi * fc / sr);
-        const float preGain = 1.0f + 5.0f * p.drive;
-        const float saturationNorm = 1.0f / std::tanh (preGain);
-        const float wowDepth = p.wow / speedRatio * 0.001f * sr;
+        const float dcPole = std::exp (-twoPi * 5.0f / sr);
         const float wowIncrement = p.rate * speedRatio / sr;
         const float lfoIncrement = 0.22f * speedRatio / sr;
-        const float lfoDepth = (p.lfoEnabled ? p.flutter : 0.0f) * gain / speedRatio * 0.035f * sr;
-        const float feedbackGain = p.hold ? 0.9995f : p.feedback;
-        const float inputGain = p.hold ? 0.0f : 1.0f;
-        const float wet = p.mix, dry = 1.0f - p.mix;
 
         for (int n = 0; n < buffer.getNumSamples(); ++n)
         {
@@ -77,10 +140,11 @@ private:
                 pluckPosition = std::clamp (pluckPosition + pluckVelocity / sr, -1.4f, 1.4f);
             }
 
+            const auto& g = frameGains[(size_t) n];
             const float pluckOffset = pluckPosition * 0.018f * sr;
             const double base = ramp.getNextValue();
-            double total = (double) (std::sin (twoPi * wowPhase) * wowDepth) + base
-                         + (double) (sign * std::sin (twoPi * lfoPhase) * lfoDepth) + (double) pluckOffset;
+            double total = (double) (std::sin (twoPi * wowPhase) * g[wowDepth]) + base
+                         + (double) (std::sin (twoPi * lfoPhase) * g[lfoDepth]) + (double) pluckOffset;
             total = total < 1.0 ? 1.0 : std::min (maxDelay, total);
 
             double position = (double) writePosition - total;
@@ -97,12 +161,15 @@ private:
             {
                 auto& track = tape[ch];
                 const float tapeOut = track[(size_t) i0] + (track[(size_t) i1] - track[(size_t) i0]) * fraction;
-                toneState[ch] += (tapeOut - toneState[ch]) * toneCoefficient;
+                toneState[ch] += (tapeOut - toneState[ch]) * g[toneCoefficient];
+                dcBlocked[ch] = toneState[ch] - dcPrevious[ch] + dcPole * dcBlocked[ch];
+                dcPrevious[ch] = toneState[ch];
                 float in = buffer.getSample (ch, n);
                 if (! std::isfinite (in))
                     in = 0.0f;
-                track[(size_t) writePosition] = std::tanh ((in * inputGain + toneState[ch] * feedbackGain) * preGain) * saturationNorm;
-                buffer.setSample (ch, n, tapeOut * wet + in * dry);
+                track[(size_t) writePosition] = std::tanh ((in * g[inputGain] + dcBlocked[ch] * g[feedbackGain]) * g[preGain])
+                                              * g[saturationNorm];
+                buffer.setSample (ch, n, tapeOut * g[wet] + in * g[dry]);
             }
 
             writePosition = writePosition + 1 == tapeLength ? 0 : writePosition + 1;
@@ -115,15 +182,11 @@ private:
 
     void springStage (juce::AudioBuffer<float>& buffer, int channels, const EngineParameters& p)
     {
-        const float exciteGain = 1.35f * p.reverbInput;
-        const float exciteCoefficient = 1.0f - std::exp (-twoPi * (350.0f + 15650.0f * (p.reverbInput * p.reverbInput)) / sr);
         const int preDelaySamples = std::clamp (juce::roundToInt (p.reverbPreDelay * 0.001f * sr), 0, preDelayLength - 1);
         const bool longRange = p.reverbRange >= 1;
-        const float feedback = longRange ? 0.72f + 0.245f * p.reverbSize : 0.62f + 0.22f * p.reverbSize;
         const float scale = longRange ? 1.0f : 0.52f;
         const int lengthA = std::clamp (juce::roundToInt (scale * (0.026f + 0.043f * p.reverbSize) * sr), 1, springLength - 1);
         const int lengthB = std::clamp (juce::roundToInt (scale * (0.041f + 0.063f * p.reverbSize) * sr), 1, springLength - 1);
-        const float damp = 0.42f - 0.385f * p.reverbDamping;
 
         const int frames = buffer.getNumSamples();
         juce::AudioBuffer<float> tank (2, std::max (1, frames));
@@ -133,10 +196,12 @@ private:
             int r = preDelayWrite - preDelaySamples;
             if (r < 0) r += preDelayLength;
 
+            const auto& g = frameGains[(size_t) n];
+
             for (int ch = 0; ch < channels; ++ch)
             {
-                exciteState[ch] += (buffer.getSample (ch, n) - exciteState[ch]) * exciteCoefficient;
-                preDelay[ch][(size_t) preDelayWrite] = exciteState[ch] * exciteGain;
+                exciteState[ch] += (buffer.getSample (ch, n) - exciteState[ch]) * g[exciteCoefficient];
+                preDelay[ch][(size_t) preDelayWrite] = exciteState[ch] * g[exciteGain];
                 tank.setSample (ch, n, preDelay[ch][(size_t) r]);
             }
 
@@ -149,14 +214,16 @@ private:
             if (rA < 0) rA += springLength;
             if (rB < 0) rB += springLength;
 
+            const auto& g = frameGains[(size_t) n];
+
             for (int ch = 0; ch < channels; ++ch)
             {
                 const float a = lineA[ch][(size_t) rA], b = lineB[ch][(size_t) rB];
-                dampA[ch] += (a - dampA[ch]) * damp;
-                dampB[ch] += (b - dampB[ch]) * damp;
-                const float in = p.reverbEnabled ? tank.getSample (ch, n) : 0.0f;
-                lineA[ch][(size_t) springWriteA] = std::tanh (in + feedback * dampB[ch]);
-                lineB[ch][(size_t) springWriteB] = std::tanh (0.58f * in + 0.93f * feedback * dampA[ch]);
+                dampA[ch] += (a - dampA[ch]) * g[damp];
+                dampB[ch] += (b - dampB[ch]) * g[damp];
+                const float in = tank.getSample (ch, n) * g[tankInput];
+                lineA[ch][(size_t) springWriteA] = std::tanh (in + g[springFeedback] * dampB[ch]);
+                lineB[ch][(size_t) springWriteB] = std::tanh (0.58f * in + 0.93f * g[springFeedback] * dampA[ch]);
                 tank.setSample (ch, n, 0.72f * dampA[ch] - 0.52f * dampB[ch]);
             }
 
@@ -164,19 +231,24 @@ private:
             springWriteB = springWriteB + 1 == springLength ? 0 : springWriteB + 1;
         }
 
-        const float levelGain = juce::Decibels::decibelsToGain (p.reverbLevel);
-        const float wet = p.reverbEnabled ? p.reverbMix : 0.0f;
-
         for (int ch = 0; ch < channels; ++ch)
             for (int n = 0; n < frames; ++n)
-                buffer.setSample (ch, n, buffer.getSample (ch, n) * (1.0f - wet) + tank.getSample (ch, n) * levelGain * wet);
+            {
+                const auto& g = frameGains[(size_t) n];
+                buffer.setSample (ch, n, buffer.getSample (ch, n) * g[tankDry] + tank.getSample (ch, n) * g[levelGain] * g[tankWet]);
+            }
     }
 
     float sr;
     int tapeLength, preDelayLength, springLength;
     std::vector<float> tape[2], preDelay[2], lineA[2], lineB[2];
-    float toneState[2] {}, exciteState[2] {}, dampA[2] {}, dampB[2] {};
+    float toneState[2] {}, dcPrevious[2] {}, dcBlocked[2] {}, exciteState[2] {}, dampA[2] {}, dampB[2] {};
     DelayRamp ramp;
+    Gains glideFrom {}, glideTo {};
+    std::vector<Gains> frameGains;
+    int glideDone = 0;
+    int glideLength = std::max (1, (int) std::lround (0.02 * sr));
+    bool started = false;
     int writePosition = 0, preDelayWrite = 0, springWriteA = 0, springWriteB = 0;
     float wowPhase = 0.0f, lfoPhase = 0.0f, pluckPosition = 0.0f, pluckVelocity = 0.0f;
 };

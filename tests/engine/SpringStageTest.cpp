@@ -204,6 +204,7 @@ TEST (SpringTank, WithPowerOffTheTailKeepsDecayingAndReturnsWhenPoweredOn)
 
     rig.set ("reverbEnabled", 0.0f);
     const float ringingAtSwitchOff = lineMagnitude (rig.engine);
+    rig.processSilence (rig.glideFrames());   // the tank's output and input fade out
     const auto whileOff = rig.processSilence (13230);   // longer than a line, so every slot is rewritten
 
     EXPECT_EQ (whileOff.getMagnitude (0, whileOff.getNumSamples()), 0.0f);   // not heard

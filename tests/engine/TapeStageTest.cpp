@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <limits>
 
 namespace
@@ -113,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P (
 namespace
 {
 // A small impulse around a loop with regeneration: the first repeat is the
-// tape as recorded, the second has passed the tone filter once.
+// tape as recorded, the second has passed the tone filter and the loop's DC
+// blocker once.
 struct ToneTripCase
 {
     float tone;
@@ -131,12 +133,31 @@ void PrintTo (const ToneTripCase& c, std::ostream* os)
 
 class TapeToneTrip : public ::testing::TestWithParam<ToneTripCase> {};
 
-double sumOf (const juce::AudioBuffer<float>& buffer, int start, int count)
+// The DFT of `count` samples of channel 0 from `start`, at `hz`.
+std::complex<double> spectrumAt (const juce::AudioBuffer<float>& buffer, int start, int count, double hz, double sampleRate)
 {
-    double sum = 0.0;
-    for (int i = start; i < start + count; ++i)
-        sum += buffer.getSample (0, i);
+    std::complex<double> sum;
+
+    for (int i = 0; i < count; ++i)
+        sum += (double) buffer.getSample (0, start + i) * std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * hz * i / sampleRate);
+
     return sum;
+}
+
+// |H| at `hz` of the one-pole low-pass with the cutoff `cutoffHz`, and of a
+// first-order DC blocker at 5 Hz.
+double onePoleGain (double hz, double cutoffHz, double sampleRate)
+{
+    const double pole = std::exp (-2.0 * juce::MathConstants<double>::pi * cutoffHz / sampleRate);
+    const auto z = std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * hz / sampleRate);
+    return std::abs ((1.0 - pole) / (1.0 - pole * z));
+}
+
+double dcBlockerGain (double hz, double sampleRate)
+{
+    const double pole = std::exp (-2.0 * juce::MathConstants<double>::pi * 5.0 / sampleRate);
+    const auto z = std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * hz / sampleRate);
+    return std::abs ((1.0 - z) / (1.0 - pole * z));
 }
 } // namespace
 
@@ -153,7 +174,7 @@ TEST_P (TapeToneTrip, EachTripDarkensThroughTheToneFilterAndScalesBySmallSignalG
     const int firstRepeat = (int) std::floor (delay);
     const int secondRepeat = (int) std::floor (2.0 * delay);
 
-    auto buffer = EngineTestRig::impulse (secondRepeat + 400, 1.0e-3f);
+    auto buffer = EngineTestRig::impulse (secondRepeat + firstRepeat, 1.0e-3f);
     rig.process (buffer);
 
     // The first repeat is heard before the filter: two samples, no tail up
@@ -162,14 +183,18 @@ TEST_P (TapeToneTrip, EachTripDarkensThroughTheToneFilterAndScalesBySmallSignalG
     EXPECT_NE (buffer.getSample (0, firstRepeat), 0.0f);
     EXPECT_EQ (buffer.getMagnitude (0, firstRepeat + 2, firstRepeat - 2), 0.0f);
 
-    // The second decays sample by sample with the one-pole's pole.
-    const double pole = std::exp (-6.2831855 * c.cutoffHz / 44100.0);
-
-    for (int i = secondRepeat + 3; i < secondRepeat + 6; ++i)
-        EXPECT_NEAR (buffer.getSample (0, i + 1) / buffer.getSample (0, i), pole, 1.0e-4) << "frame " << i;
-
-    // Small signals go once round the loop at feedback x preGain / tanh (preGain).
-    EXPECT_NEAR (sumOf (buffer, secondRepeat, 400) / sumOf (buffer, firstRepeat, 2), c.tripGain, 1.0e-4 * c.tripGain);
+    // Small signals go once round the loop at feedback x preGain / tanh
+    // (preGain), through the tone filter's response and the DC blocker's
+    // (which is 1 within 0.01 % at these frequencies). The second repeat
+    // is cut where the third begins, which the DC blocker's slow tail
+    // hardly reaches.
+    for (const double hz : { 500.0, 2000.0, 6000.0 })
+    {
+        const double trip = std::abs (spectrumAt (buffer, secondRepeat, firstRepeat, hz, rig.sampleRate))
+                            / std::abs (spectrumAt (buffer, firstRepeat, 2, hz, rig.sampleRate));
+        const double expected = c.tripGain * onePoleGain (hz, c.cutoffHz, rig.sampleRate) * dcBlockerGain (hz, rig.sampleRate);
+        EXPECT_NEAR (trip, expected, 2.0e-3 * expected) << hz << " Hz";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -178,6 +203,57 @@ INSTANTIATE_TEST_SUITE_P (
                        ToneTripCase { 6500.0f, 15.0f, 0.2f, 0.3f, 9192.388f, 0.3f * 2.0746294f },     // brighter at double speed
                        ToneTripCase { 2000.0f, 3.75f, 1.0f, 0.1f, 1414.2136f, 0.1f * 6.0000737f },   // darker at half speed
                        ToneTripCase { 20000.0f, 15.0f, 0.0f, 0.7f, 19845.0f, 0.7f * 1.3130353f })); // 28.3 kHz held below Nyquist
+
+namespace
+{
+// A loop above its sustain threshold, set going by a short noise burst and
+// left to run on its own.
+struct SustainCase
+{
+    const char* name;
+    double sampleRate;
+    std::vector<EngineTestRig::Setting> settings;
+    double seconds;
+};
+
+void PrintTo (const SustainCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SustainingLoop : public ::testing::TestWithParam<SustainCase> {};
+} // namespace
+
+// Without a DC blocker in the loop these settled on a constant level for
+// good (-0.392 at the output, and +1.0 at 384 kHz in HQ) instead of a sound.
+TEST_P (SustainingLoop, KeepsSoundingAndNeverSettlesOnDc)
+{
+    const auto& c = GetParam();
+    EngineTestRig rig (c.sampleRate, 512);
+    rig.set (c.settings).prepare (1);
+
+    auto burst = EngineTestRig::noise ((int) (0.3 * c.sampleRate), 0.25f, 1, 5);
+    rig.process (burst);
+    const auto after = rig.processSilence ((int) (c.seconds * c.sampleRate), 1);
+
+    const int lastSecond = (int) c.sampleRate;
+    const int from = after.getNumSamples() - lastSecond;
+    double sum = 0.0;
+
+    for (int i = from; i < after.getNumSamples(); ++i)
+        sum += after.getSample (0, i);
+
+    EXPECT_LT (std::abs (sum / lastSecond), 2.0e-3) << "the output's mean over the last second";
+    EXPECT_GT (after.getRMSLevel (0, from, lastSecond), 0.1f) << "the loop still sounds";
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Cases, SustainingLoop,
+    ::testing::Values (SustainCase { "defaults at 20 ms, reel LFO at half travel", 48000.0,
+                                     { { "delay", 0.02f }, { "flutter", 0.5f } }, 30.0 },
+                       SustainCase { "384 kHz, HQ, most regeneration, wet only", 384000.0,
+                                     { { "delay", 0.02f }, { "feedback", 0.985f }, { "mix", 1.0f }, { "driveQuality", 1.0f } },
+                                     4.0 }));
 
 TEST (TapeLoop, MixZeroPassesTheInputExactlyAndStillRecords)
 {
@@ -237,8 +313,11 @@ TEST (TapeLoop, HoldSustainsTheLoopAndKeepsNewInputOffTheTape)
     quiet.process (recordedA);
     noisy.process (recordedB);
 
+    // Hold glides in; what is played meanwhile still reaches the tape.
     quiet.set ("hold", 1.0f);
     noisy.set ("hold", 1.0f);
+    quiet.processSilence (quiet.glideFrames());
+    noisy.processSilence (noisy.glideFrames());
 
     auto silent = quiet.processSilence (44100 * 2);
     const auto newInput = EngineTestRig::noise (44100 * 2, 0.9f, 2, 4);

@@ -30,6 +30,34 @@ void processInBlocks (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float
     }
 }
 
+juce::AudioBuffer<float> harmonicNote (double hz, double sampleRate, int frames, float amplitude, int fadeFrames)
+{
+    juce::AudioBuffer<float> note (2, frames);
+
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        const double phase = 2.0 * juce::MathConstants<double>::pi * hz * frame / sampleRate;
+        const float fade = fadeFrames > 0 ? juce::jmin (1.0f, (float) juce::jmin (frame, frames - frame) / (float) fadeFrames) : 1.0f;
+        const float value = fade * amplitude * (float) ((std::sin (phase) + std::sin (2.0 * phase) / 2.0 + std::sin (3.0 * phase) / 3.0) / 1.5);
+
+        for (int channel = 0; channel < 2; ++channel)
+            note.setSample (channel, frame, value);
+    }
+
+    return note;
+}
+
+float largestStep (const juce::AudioBuffer<float>& audio, int from, int to)
+{
+    float largest = 0.0f;
+
+    for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+        for (int frame = juce::jmax (1, from); frame < juce::jmin (to, audio.getNumSamples()); ++frame)
+            largest = juce::jmax (largest, std::abs (audio.getSample (channel, frame) - audio.getSample (channel, frame - 1)));
+
+    return largest;
+}
+
 int countNonFinite (const juce::AudioBuffer<float>& audio)
 {
     int count = 0;

@@ -17,6 +17,14 @@ void processInBlocks (juce::AudioPluginInstance& plugin, juce::AudioBuffer<float
 // How many samples of the buffer are NaN or infinite.
 int countNonFinite (const juce::AudioBuffer<float>& audio);
 
+// A note of `hz` with its second and third harmonics at half their order's
+// level, `amplitude` at its peak, on both channels; with `fadeFrames` it
+// fades in and out over that many frames.
+juce::AudioBuffer<float> harmonicNote (double hz, double sampleRate, int frames, float amplitude, int fadeFrames = 0);
+
+// The largest |y[n] - y[n - 1]| of any channel over frames [from, to).
+float largestStep (const juce::AudioBuffer<float>& audio, int from, int to);
+
 // The largest |sample| of the buffer (finite samples only).
 float peak (const juce::AudioBuffer<float>& audio);
 

@@ -42,18 +42,6 @@ void processSwitching (juce::AudioPluginInstance& plugin, juce::AudioBuffer<floa
     }
 }
 
-// The largest |y[n] - y[n - 1]| of either channel over frames [from, to).
-float largestStep (const juce::AudioBuffer<float>& audio, int from, int to)
-{
-    float largest = 0.0f;
-
-    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
-        for (int i = juce::jmax (1, from); i < juce::jmin (to, audio.getNumSamples()); ++i)
-            largest = juce::jmax (largest, std::abs (audio.getSample (ch, i) - audio.getSample (ch, i - 1)));
-
-    return largest;
-}
-
 // Parameter values by ID, in their own units.
 using Settings = std::map<juce::String, float>;
 
@@ -75,18 +63,7 @@ protected:
         if (plugin == nullptr)
             return {};
 
-        juce::XmlElement tree ("PARAMETERS");
-
-        for (const auto& [id, value] : settings)
-        {
-            auto* parameter = tree.createNewChildElement ("PARAM");
-            parameter->setAttribute ("id", id);
-            parameter->setAttribute ("value", value);
-        }
-
-        juce::MemoryBlock hostState;
-        plugin->getStateInformation (hostState);
-        const auto session = HostState::withPluginBlob (GetParam(), hostState, HostState::blobFromXml (tree));
+        const auto session = HostState::withSettings (GetParam(), *plugin, settings);
         plugin->setStateInformation (session.getData(), (int) session.getSize());
 
         if (! prepareHosted (*plugin, sampleRate, blockSize))
@@ -156,14 +133,7 @@ TEST_P (HostBypassTest, EchoesRingOutUnderTheInputAndTheLoopRunsOnInTime)
 TEST_P (HostBypassTest, SwitchesDoNotClick)
 {
     const int length = frames (2.0);
-    juce::AudioBuffer<float> note (2, length);
-
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < length; ++i)
-        {
-            const double phase = 2.0 * juce::MathConstants<double>::pi * 233.0 * i / sampleRate;
-            note.setSample (ch, i, 0.5f * (float) ((std::sin (phase) + std::sin (2.0 * phase) / 2.0 + std::sin (3.0 * phase) / 3.0) / 1.5));
-        }
+    const auto note = HostAudio::harmonicNote (233.0, sampleRate, length, 0.5f);
 
     auto tapeAlone = echoes;
     tapeAlone["mix"] = 1.0f;
@@ -176,10 +146,10 @@ TEST_P (HostBypassTest, SwitchesDoNotClick)
     processSwitching (*never, unswitched, 10.0, 10.0);
     processSwitching (*switched, output, 0.52, 1.04);
 
-    const float musicsOwn = juce::jmax (largestStep (note, 0, length), largestStep (unswitched, 0, length));
+    const float musicsOwn = juce::jmax (HostAudio::largestStep (note, 0, length), HostAudio::largestStep (unswitched, 0, length));
 
     for (const double at : { 0.52, 1.04 })
-        EXPECT_LE (largestStep (output, frames (at - 0.03), frames (at + 0.03)), musicsOwn) << "switch at " << at << " s";
+        EXPECT_LE (HostAudio::largestStep (output, frames (at - 0.03), frames (at + 0.03)), musicsOwn) << "switch at " << at << " s";
 }
 
 OMBREVANE_FOR_EACH_FORMAT (HostBypassTest);

@@ -81,4 +81,20 @@ juce::MemoryBlock blobFromXml (const juce::XmlElement& xml)
     juce::AudioProcessor::copyXmlToBinary (xml, blob);
     return blob;
 }
+
+juce::MemoryBlock withSettings (PluginKind kind, juce::AudioPluginInstance& plugin, const std::map<juce::String, float>& settings)
+{
+    juce::XmlElement tree ("PARAMETERS");
+
+    for (const auto& [id, value] : settings)
+    {
+        auto* parameter = tree.createNewChildElement ("PARAM");
+        parameter->setAttribute ("id", id);
+        parameter->setAttribute ("value", value);
+    }
+
+    juce::MemoryBlock hostState;
+    plugin.getStateInformation (hostState);
+    return withPluginBlob (kind, hostState, blobFromXml (tree));
+}
 } // namespace HostState

@@ -2,6 +2,8 @@
 
 #include "HostedPlugin.h"
 
+#include <map>
+
 // A host keeps a plug-in's state in its own wrapping: JUCE's VST3 host as an
 // XML document holding the component's state in base 64 (IComponent), its
 // LV2 host as a Turtle preset holding the plug-in's state string. Inside
@@ -17,4 +19,9 @@ juce::MemoryBlock withPluginBlob (PluginKind kind, const juce::MemoryBlock& host
 
 // The product's blob layout: the framework's binary wrapper around XML.
 juce::MemoryBlock blobFromXml (const juce::XmlElement& xml);
+
+// The host's state of `plugin` carrying, as the plug-in's own state, these
+// parameter values by ID in their own units (the rest at their defaults).
+juce::MemoryBlock withSettings (PluginKind kind, juce::AudioPluginInstance& plugin,
+                                const std::map<juce::String, float>& settings);
 } // namespace HostState
