@@ -66,9 +66,11 @@ void OmbrevaneApplication::shutdown()
     // it owns stops audio and stores "audioSetup" and "shouldMuteInput".
     mainWindow = nullptr;
 
-    // The settings file normally writes 3 s after a change; write it now.
+    // The settings file normally writes 3 s after a change; write it now,
+    // and say so in the terminal when the changes cannot be kept.
     if (settings != nullptr)
-        settings->saveIfNeeded();
+        if (const auto saved = settings->saveIfNeeded(); saved.failed())
+            std::cerr << SettingsFile::notSavedMessage (settings->getFile(), saved) << std::endl;
 
     // The signal handlers stay until here, so a second SIGTERM or Ctrl+C
     // during shutdown cannot cut the settings file write short.

@@ -1,6 +1,7 @@
 #include "app/OmbrevaneWindow.h"
 
 #include "app/files/TempoSetting.h"
+#include "io/AtomicFile.h"
 #include "plugin/LoopwrightAudioProcessor.h"
 
 namespace
@@ -69,12 +70,36 @@ void OmbrevaneWindow::buttonClicked (juce::Button*)
 
 void OmbrevaneWindow::handleOptionsMenuResult (int result)
 {
-    if (result == loadStateItem)
+    if (result == saveStateItem)
+        askUserToSaveState();
+    else if (result == loadStateItem)
         askUserToLoadState();
     else if (result == tempoItem)
         showTempoDialog();
     else if (result != 0)
         handleMenuResult (result);
+}
+
+void OmbrevaneWindow::askUserToSaveState()
+{
+    saveStateChooser = std::make_unique<juce::FileChooser> (TRANS ("Save current state"), pluginHolder->getLastFile());
+
+    const auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                       | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    saveStateChooser->launchAsync (flags, [this] (const juce::FileChooser& chooser) {
+        if (chooser.getResult() == juce::File() || getAudioProcessor() == nullptr)
+            return;
+
+        pluginHolder->setLastFile (chooser);
+
+        juce::MemoryBlock state;
+        getAudioProcessor()->getStateInformation (state);
+
+        if (AtomicFile::replaceWithData (chooser.getResult(), state).failed())
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, TRANS ("Error whilst saving"),
+                                                    TRANS ("Couldn't write to the specified file!"), {}, this);
+    });
 }
 
 void OmbrevaneWindow::askUserToLoadState()

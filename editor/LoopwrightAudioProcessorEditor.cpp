@@ -111,7 +111,11 @@ void LoopwrightAudioProcessorEditor::setPanelSize (int percent)
 void LoopwrightAudioProcessorEditor::choosePanelSize (int percent)
 {
     setPanelSize (percent);
-    PanelSize::save (percent);
+
+    // The size holds for this session whatever becomes of the file; the
+    // user hears once that it will not last beyond it.
+    if (PanelSize::save (percent) == PanelSize::SaveOutcome::notSaved)
+        patchBar.showMessage (PanelSize::notSavedMessage);
 }
 
 void LoopwrightAudioProcessorEditor::setHelperMessagesEnabled (bool enabled)

@@ -56,7 +56,9 @@ public:
     // The panel's size in percent of its design size (one of
     // PanelSize::choices): the surface is scaled to it and the editor takes
     // the scaled size. choosePanelSize also remembers it for every panel
-    // opened from then on, as the "Panel size" menu does.
+    // opened from then on, as the "Panel size" menu does; when it cannot be
+    // stored, the patch bar's label says so (once until a save succeeds)
+    // and it holds for this session only.
     void setPanelSize (int percent);
     void choosePanelSize (int percent);
     int getPanelSize() const noexcept { return panelSize; }

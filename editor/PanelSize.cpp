@@ -1,17 +1,38 @@
 #include "editor/PanelSize.h"
 
 #include "io/AtomicFile.h"
+#include "io/NumberText.h"
 #include "io/SmallFileReader.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
 constexpr size_t largestSettingsFile = 256;
 
+// A choice the file could not take, kept for the panels this process opens
+// until a save succeeds. Panels live on the message thread only.
+std::optional<int> unsavedChoice;
+
 bool isChoice (int percent)
 {
     return std::find (PanelSize::choices.begin(), PanelSize::choices.end(), percent) != PanelSize::choices.end();
+}
+
+// A size written as whole decimal digits that is one of the choices.
+std::optional<int> choiceIn (const juce::String& text)
+{
+    const auto number = NumberText::decimal (text);
+
+    if (! text.containsOnly ("0123456789") || ! number.has_value())
+        return std::nullopt;
+
+    for (const auto percent : PanelSize::choices)
+        if (*number == (double) percent)
+            return percent;
+
+    return std::nullopt;
 }
 } // namespace
 
@@ -26,6 +47,9 @@ juce::File PanelSize::settingsFile()
 
 int PanelSize::load()
 {
+    if (unsavedChoice.has_value())
+        return *unsavedChoice;
+
     juce::MemoryBlock data;
 
     if (SmallFileReader::read (settingsFile(), largestSettingsFile, data) != SmallFileReader::Outcome::read)
@@ -37,25 +61,30 @@ int PanelSize::load()
             continue;
 
         const auto value = line.fromFirstOccurrenceOf ("=", false, false).trim();
-        const auto percent = value.getIntValue();
-        return value.containsOnly ("0123456789") && isChoice (percent) ? percent : standard;
+        return choiceIn (value).value_or (standard);
     }
 
     return standard;
 }
 
-bool PanelSize::save (int percent)
+PanelSize::SaveOutcome PanelSize::save (int percent)
 {
     if (! isChoice (percent))
-        return false;
+        return SaveOutcome::refused;
 
     const auto file = settingsFile();
-
-    if (! file.getParentDirectory().createDirectory().wasOk())
-        return false;
-
     const juce::String text = "size=" + juce::String (percent) + "\n";
-    return AtomicFile::replaceWithData (file, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+
+    if (file.getParentDirectory().createDirectory().wasOk()
+        && AtomicFile::replaceWithData (file, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8())).wasOk())
+    {
+        unsavedChoice.reset();
+        return SaveOutcome::saved;
+    }
+
+    const bool toldBefore = unsavedChoice.has_value();
+    unsavedChoice = percent;
+    return toldBefore ? SaveOutcome::notSavedAgain : SaveOutcome::notSaved;
 }
 
 juce::PopupMenu PanelSize::menu (int currentPercent)

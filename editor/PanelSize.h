@@ -19,13 +19,30 @@ namespace PanelSize
 
     juce::File settingsFile();
 
-    // The remembered size; the standard size when there is none, or the file
+    // The remembered size: a choice this process could not store (below),
+    // or else the file's; the standard size when there is none, or the file
     // is missing, too large, damaged or names a size not offered.
     int load();
 
-    // Remembers `percent` (one of the choices), replacing the file whole;
-    // false when it could not be written (the previous file stays whole).
-    bool save (int percent);
+    enum class SaveOutcome {
+        saved,         // in the file, for every panel from now on
+        notSaved,      // the file could not be written: the choice holds
+                       // for the panels of this process only, and the user
+                       // is to be told (PanelSize::notSavedMessage)
+        notSavedAgain, // the same, after the user was told at an earlier
+                       // failure with no successful save since
+        refused        // not one of the choices: nothing changes
+    };
+
+    // Remembers `percent` (one of the choices), replacing the file whole.
+    // When the file cannot be written (its folder read-only or full,
+    // panel.conf a folder, XDG_CONFIG_HOME a file), the previous file stays
+    // whole and panels opened later in this process still take the choice.
+    SaveOutcome save (int percent);
+
+    // What the patch bar's label says when a chosen size could not be
+    // stored, in the style of its save errors.
+    inline constexpr const char* notSavedMessage = "PANEL SIZE  -  NOT SAVED";
 
     // The "Panel size" menu: one item per choice ("75 %" ...), its item ID
     // the percent, the current size ticked.

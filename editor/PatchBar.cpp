@@ -16,9 +16,9 @@ constexpr const char* labelPrefix = "PATCH  -  ";
 constexpr const char* nameRequiredText = "PATCH  -  NAME REQUIRED";
 constexpr const char* saveErrorText = "PATCH  -  SAVE ERROR";
 
-// An error text gives way to the patch name after 4 s of animation ticks
-// (30 a second), or at the next press anywhere on the panel.
-constexpr int presetErrorTicks = 4 * 30;
+// A message gives way to the patch name after 4 s of animation ticks (30 a
+// second), or at the next press anywhere on the panel.
+constexpr int messageTicks = 4 * 30;
 
 // The file to load next from `files` (not empty). The current patch is the
 // last file whose name matches exactly, letter case included; from there the
@@ -71,7 +71,7 @@ PatchBar::PatchBar (LoopwrightAudioProcessor& processor, juce::LookAndFeel& butt
     presetLabel.setColour (juce::Label::outlineColourId, PanelColours::patchNameOutline);
     addAndMakeVisible (presetLabel);
 
-    pressAnywhere.onPress = [this] { letGoOfPresetError(); };
+    pressAnywhere.onPress = [this] { letGoOfMessage(); };
 }
 
 PatchBar::~PatchBar()
@@ -92,7 +92,7 @@ void PatchBar::resized()
 void PatchBar::refreshPresetDisplay()
 {
     presetFiles = audioProcessor.getPresetFiles();
-    presetErrorTicksLeft = 0;
+    messageTicksLeft = 0;
     presetNameOnLabel = audioProcessor.getCurrentPresetName();
     presetLabel.setText (labelPrefix + presetNameOnLabel.toUpperCase(), juce::dontSendNotification);
 
@@ -105,25 +105,25 @@ void PatchBar::refreshPresetDisplay()
 // saved state", a host session) may carry another patch name. The host may
 // restore on any thread, so nothing is told at that moment; instead the
 // animation tick compares the name on the label with the state's, which is
-// cheap, and refreshes the label only when they differ. An error text stays
+// cheap, and refreshes the label only when they differ. A message stays
 // until its time is up or the name changes.
 void PatchBar::followPresetNameInState()
 {
-    if (presetErrorTicksLeft > 0 && --presetErrorTicksLeft == 0)
+    if (messageTicksLeft > 0 && --messageTicksLeft == 0)
         refreshPresetDisplay();
     else if (audioProcessor.getCurrentPresetName() != presetNameOnLabel)
         refreshPresetDisplay();
 }
 
-void PatchBar::showPresetError (const char* text)
+void PatchBar::showMessage (const juce::String& text)
 {
     presetLabel.setText (text, juce::dontSendNotification);
-    presetErrorTicksLeft = presetErrorTicks;
+    messageTicksLeft = messageTicks;
 }
 
-void PatchBar::letGoOfPresetError()
+void PatchBar::letGoOfMessage()
 {
-    if (presetErrorTicksLeft > 0)
+    if (messageTicksLeft > 0)
         refreshPresetDisplay();
 }
 
@@ -178,11 +178,11 @@ void PatchBar::savePresetFromDialog (const juce::String& typedName)
             break;
 
         case LoopwrightAudioProcessor::PresetSaveResult::missingName:
-            showPresetError (nameRequiredText);
+            showMessage (nameRequiredText);
             break;
 
         case LoopwrightAudioProcessor::PresetSaveResult::saveFailed:
-            showPresetError (saveErrorText);
+            showMessage (saveErrorText);
             break;
     }
 }

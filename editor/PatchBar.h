@@ -11,7 +11,7 @@
 // current patch's name, ">" and "SAVE". The name shown is always the state's
 // ("UNSAVED PATCH" until a patch is loaded or saved); a failed save shows
 // its reason on the label until 4 s have passed or the next press anywhere
-// on the panel.
+// on the panel, and so does any other message the panel has for the user.
 class PatchBar : public juce::Component
 {
 public:
@@ -34,6 +34,11 @@ public:
     // Opens the modal "Save Ombrevane Patch" dialog.
     void showSavePresetDialog();
 
+    // Shows `text` on the label in place of the patch name, as a failed
+    // save does, until 4 s have passed or the next press anywhere on the
+    // panel.
+    void showMessage (const juce::String& text);
+
     // The label's part of the 30 Hz tick: an error text gives way after its
     // time, and the label follows a patch name restored into the state from
     // outside the bar.
@@ -54,8 +59,7 @@ public:
 
 private:
     void savePresetFromDialog (const juce::String& typedName);
-    void showPresetError (const char* text);
-    void letGoOfPresetError();
+    void letGoOfMessage();
 
     struct PressListener : juce::MouseListener
     {
@@ -66,7 +70,7 @@ private:
     LoopwrightAudioProcessor& audioProcessor;
     juce::Array<juce::File> presetFiles;
     juce::String presetNameOnLabel;   // the state's patch name at the last refresh
-    int presetErrorTicksLeft = 0;     // animation ticks an error text stays on the label
+    int messageTicksLeft = 0;         // animation ticks a message stays on the label
     PressListener pressAnywhere;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PatchBar)

@@ -30,6 +30,14 @@ bool startsWithWord (const char* text, const char* word) noexcept
     return true;
 }
 
+const char* skipDigits (const char* p) noexcept
+{
+    while (isDigit (*p))
+        ++p;
+
+    return p;
+}
+
 // The C library's reader in the "C" locale, given only text that matches
 // the grammar of a decimal number.
 double readDecimal (const std::string& number)
@@ -105,6 +113,49 @@ double leadingNumber (const juce::String& text)
     }
 
     return readDecimal (number);
+}
+
+std::optional<double> decimal (const juce::String& text)
+{
+    const std::string utf8 = text.toStdString();
+    const char* p = utf8.c_str();
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    const char* integerEnd = skipDigits (p);
+    bool anyDigit = integerEnd != p;
+    p = integerEnd;
+
+    if (*p == '.')
+    {
+        const char* fractionEnd = skipDigits (p + 1);
+        anyDigit = anyDigit || fractionEnd != p + 1;
+        p = fractionEnd;
+    }
+
+    if (! anyDigit)
+        return std::nullopt;
+
+    if (*p == 'e' || *p == 'E')
+    {
+        const char* exponent = p + 1;
+
+        if (*exponent == '-' || *exponent == '+')
+            ++exponent;
+
+        const char* exponentEnd = skipDigits (exponent);
+
+        if (exponentEnd == exponent)
+            return std::nullopt;
+
+        p = exponentEnd;
+    }
+
+    if (p != utf8.c_str() + utf8.size())
+        return std::nullopt;
+
+    return readDecimal (utf8);
 }
 
 bool switchState (const juce::String& text)

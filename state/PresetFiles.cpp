@@ -91,6 +91,6 @@ bool write (const juce::ValueTree& state, const juce::File& file)
 
     juce::MemoryOutputStream text;
     xml->writeTo (text, juce::XmlElement::TextFormat());
-    return AtomicFile::replaceWithData (file, text.getMemoryBlock());
+    return AtomicFile::replaceWithData (file, text.getMemoryBlock()).wasOk();
 }
 }

@@ -4,6 +4,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
+#include <set>
 
 namespace
 {
@@ -16,10 +18,31 @@ bool isFiniteFloat (double value)
 }
 
 // A stored value as a number; text is read by NumberText, never by the
-// framework.
+// framework. Text that is not a decimal number (hexadecimal "0x9", units,
+// words) is no number: NaN.
 double numberOf (const juce::var& value)
 {
-    return value.isString() ? NumberText::leadingNumber (value.toString()) : (double) value;
+    if (! value.isString())
+        return (double) value;
+
+    return NumberText::decimal (value.toString().trim()).value_or (std::numeric_limits<double>::quiet_NaN());
+}
+
+// The parameter tree connects each parameter to the last child carrying its
+// "id" and takes its value from there; earlier ones would stay in the tree,
+// take no effect and be written out with every blob and patch for ever. So
+// only the last one stays.
+void removeRepeatedParameters (juce::ValueTree& state, const juce::AudioProcessorValueTreeState& parameters)
+{
+    std::set<juce::String> seen;
+
+    for (int i = state.getNumChildren(); --i >= 0;)
+    {
+        const auto id = state.getChild (i).getProperty (idKey).toString();
+
+        if (parameters.getParameter (id) != nullptr && ! seen.insert (id).second)
+            state.removeChild (i, nullptr);
+    }
 }
 
 void makeParameterValueSafe (juce::ValueTree& param, const juce::RangedAudioParameter& parameter)
@@ -67,6 +90,8 @@ void makeSafe (juce::ValueTree& state, const juce::AudioProcessorValueTreeState&
     // The parameter tree connects a parameter to any child carrying its
     // "id" when a tree is put in place, whatever the child's type, so every
     // such child is made safe, not only the "PARAM" ones.
+    removeRepeatedParameters (state, parameters);
+
     for (auto child : state)
         if (const auto* parameter = parameters.getParameter (child.getProperty (idKey).toString()))
             makeParameterValueSafe (child, *parameter);

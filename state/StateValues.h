@@ -11,12 +11,15 @@ namespace StateValues
 {
 // Turns every value the program reads as a number or a switch into one that
 // is safe to read, read from its text by NumberText:
-// - the "value" of each child that carries the "id" of a known parameter
-//   (a "PARAM" child, or any other that the parameter tree would connect
-//   to that parameter) becomes a finite
-//   number: one that is not finite counts as absent and becomes the
-//   parameter's default; one too large for single precision is limited to
-//   the parameter's range (the parameter would limit it anyway);
+// - of the children that carry the "id" of a known parameter (a "PARAM"
+//   child, or any other that the parameter tree would connect to that
+//   parameter) only the last for each parameter stays, the one whose value
+//   the parameter takes, so each parameter is written once;
+// - the "value" of each such child becomes a finite number: text that is
+//   not a decimal number, and a number that is not finite, count as absent
+//   and become the parameter's default; one too large for single precision
+//   is limited to the parameter's range (the parameter would limit it
+//   anyway);
 // - a reel or head offset on the root becomes a number; one that is not a
 //   finite single-precision number becomes 0 (home);
 // - "showHelperMessages" becomes a bool.

@@ -2,11 +2,13 @@
 
 #include "app/files/StoredStateText.h"
 #include "app/files/TempoSetting.h"
+#include "io/NumberText.h"
 #include "state/StateBlob.h"
 #include "state/StateXmlParser.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <limits>
 #include <optional>
 
 namespace
@@ -21,6 +23,19 @@ const juce::Identifier valueAttribute ("val");
 bool looksLikeXml (const juce::String& value)
 {
     return value.trimStart().startsWithChar ('<');
+}
+
+// A window position as the framework reads it (an int, from leading
+// decimal digits) only when it is written as one: the framework would read
+// "0x40" or "1e3" as 0 or 1, and wrap a number beyond an int round.
+bool isWindowPosition (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    const auto digits = trimmed.startsWithChar ('-') ? trimmed.substring (1) : trimmed;
+    const auto number = NumberText::decimal (trimmed);
+
+    return digits.isNotEmpty() && digits.containsOnly ("0123456789") && number.has_value()
+           && *number >= (double) std::numeric_limits<int>::min() && *number <= (double) std::numeric_limits<int>::max();
 }
 
 bool isAscii (const juce::String& name)
@@ -124,6 +139,12 @@ Reading read (const void* data, size_t numBytes)
     // 120 BPM as on a first start, and everything else is kept.
     if (reading.values.containsKey (TempoSetting::key) && ! TempoSetting::parse (reading.values[TempoSetting::key]))
         reading.values.remove (TempoSetting::key);
+
+    // So is a window position that is not a number of pixels: without it
+    // the window opens centred.
+    for (const auto* key : { "windowX", "windowY" })
+        if (reading.values.containsKey (key) && ! isWindowPosition (reading.values[key]))
+            reading.values.remove (key);
 
     const bool hasState = reading.values.containsKey (storedStateKey);
     reading.status = hasState && ! isRestorableState (reading.values[storedStateKey]) ? Status::stateDamaged

@@ -43,7 +43,9 @@ struct Reading
 // framework's properties file reads from the same text; the values are
 // empty when the document is damaged, and complete when only its stored
 // state is. A "tempo" that is not one the application takes
-// (TempoSetting::parse) is left out, and the rest read as usual.
+// (TempoSetting::parse), and a window position ("windowX", "windowY") that
+// is not a whole decimal number of pixels, are left out, and the rest read
+// as usual.
 Reading read (const void* data, size_t numBytes);
 
 // The text of a settings file holding `values`, exactly as the framework's

@@ -21,10 +21,16 @@ SettingsFile::~SettingsFile()
     saveIfNeeded();
 }
 
-bool SettingsFile::saveIfNeeded()
+juce::Result SettingsFile::saveIfNeeded()
 {
     const juce::ScopedLock guard (getLock());
-    return ! needsWriting || save();
+    return needsWriting ? save() : juce::Result::ok();
+}
+
+juce::String SettingsFile::notSavedMessage (const juce::File& settingsFile, const juce::Result& failure)
+{
+    return "ombrevane: the settings were not saved (" + failure.getErrorMessage() + "); "
+           + settingsFile.getFileName() + " keeps the settings it had, without the latest changes";
 }
 
 void SettingsFile::propertyChanged()
@@ -39,10 +45,14 @@ void SettingsFile::timerCallback()
     saveIfNeeded();
 }
 
-bool SettingsFile::save()
+juce::Result SettingsFile::save()
 {
-    if (! canSave || ! file.getParentDirectory().createDirectory())
-        return false;
+    if (! canSave)
+        return juce::Result::fail (file.getFullPathName() + " is damaged and could not be moved aside");
+
+    if (const auto folder = file.getParentDirectory().createDirectory(); folder.failed())
+        return juce::Result::fail ("cannot make the folder " + file.getParentDirectory().getFullPathName() + ": "
+                                   + folder.getErrorMessage());
 
     const auto text = SettingsDocument::write (getAllProperties());
     const auto onDisk = SettingsFileReader::read (file);
@@ -52,7 +62,7 @@ bool SettingsFile::save()
         if (onDisk.bytes == text)
         {
             needsWriting = false;
-            return true;
+            return juce::Result::ok();
         }
 
         AtomicFile::replaceWithData (SettingsFileSiblings::backupFor (file), onDisk.bytes);
@@ -60,12 +70,12 @@ bool SettingsFile::save()
     else if (onDisk.condition != SettingsFileReader::Condition::missing
              && SettingsFileSiblings::keepAsDamaged (file, juce::Time::getCurrentTime()) == juce::File())
     {
-        return false;
+        return juce::Result::fail (file.getFullPathName() + " is damaged and could not be moved aside");
     }
 
-    if (! AtomicFile::replaceWithData (file, text))
-        return false;
+    if (const auto written = AtomicFile::replaceWithData (file, text); written.failed())
+        return written;
 
     needsWriting = false;
-    return true;
+    return juce::Result::ok();
 }

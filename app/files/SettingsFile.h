@@ -8,7 +8,7 @@
 // in the same layout (SettingsDocument) a set time after the last change and
 // whenever saveIfNeeded() is called.
 //
-// Every write replaces the file atomically and durably (state/AtomicFile).
+// Every write replaces the file atomically and durably (io/AtomicFile).
 // Before a good settings file is replaced it is copied to the backup
 // (SettingsFileSiblings::backupFor); a file found damaged at that moment is
 // moved aside as damaged instead of being overwritten.
@@ -25,9 +25,14 @@ public:
     SettingsFile (const SettingsFile&) = delete;
     SettingsFile& operator= (const SettingsFile&) = delete;
 
-    // Writes the settings when they changed since the last write; true when
-    // they are on the disk.
-    bool saveIfNeeded();
+    // Writes the settings when they changed since the last write. Ok when
+    // they are on the disk; otherwise the reason, in one line, and the file
+    // as it was.
+    juce::Result saveIfNeeded();
+
+    // The line the application prints on stderr when its settings could not
+    // be saved at quit: where and why, and that the file keeps what it held.
+    static juce::String notSavedMessage (const juce::File& file, const juce::Result& failure);
 
     const juce::File& getFile() const noexcept { return file; }
 
@@ -36,7 +41,7 @@ protected:
 
 private:
     void timerCallback() override;
-    bool save();
+    juce::Result save();
 
     const juce::File file;
     const bool canSave;

@@ -117,6 +117,23 @@ TEST (SettingsDocument, ATempoTheApplicationCannotUseIsLeftOut)
         EXPECT_EQ (readBytes (writtenByFramework (valuesOf ({ { "tempo", good } }))).values["tempo"], good) << good;
 }
 
+// A window position that is not a whole decimal number of pixels is left
+// out, and only it: the framework would read "0x40" as 0 and wrap a larger
+// number round; without it the window opens centred.
+TEST (SettingsDocument, AWindowPositionThatIsNotANumberOfPixelsIsLeftOut)
+{
+    for (const auto* bad : { "", "left", "0x40", "1e3", "12.5", "4294967396", "-2147483649", "12px", "--3" })
+    {
+        SCOPED_TRACE (bad);
+        const auto reading = readBytes (writtenByFramework (valuesOf ({ { "windowX", bad }, { "windowY", "40" } })));
+        EXPECT_EQ (reading.status, Status::good);
+        EXPECT_EQ (reading.values, valuesOf ({ { "windowY", "40" } }));
+    }
+
+    for (const auto* good : { "0", "-300", " 1200 ", "2147483647", "-2147483648" })
+        EXPECT_EQ (readBytes (writtenByFramework (valuesOf ({ { "windowX", good } }))).values["windowX"], good) << good;
+}
+
 TEST (SettingsDocument, TooLargeTextIsNotParsed)
 {
     auto values = applicationValues (0.5f);

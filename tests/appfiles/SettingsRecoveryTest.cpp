@@ -10,6 +10,7 @@
 
 #include "../state/FileSyncRecorder.h"
 #include "../support/AddressSpaceLimit.h"
+#include "../support/SmallFileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 namespace
@@ -235,8 +237,41 @@ TEST_F (SettingsRecoveryTest, ADamagedFileThatCannotBeMovedIsNeverWritten)
     SettingsFile settings (settingsFile(), {}, false, 3000);
     settings.setValue ("windowX", 1);
 
-    EXPECT_FALSE (settings.saveIfNeeded());
+    const auto saved = settings.saveIfNeeded();
+    EXPECT_TRUE (saved.getErrorMessage().contains ("is damaged and could not be moved aside")) << saved.getErrorMessage();
     EXPECT_EQ (contentsOf (settingsFile()), damaged);
+}
+
+// On a full disk or in a read-only folder the file and its backup stay as
+// they were, and the failure says why in the line the application prints
+// on stderr when it quits.
+TEST_F (SettingsRecoveryTest, AWriteThatCannotBeMadeLeavesTheFileAsItWasAndSaysWhy)
+{
+    const auto disk = std::filesystem::path (folder().getFullPathName().toStdString()) / "disk";
+    const auto file = juce::File (disk.string()).getChildFile ("Ombrevane.settings");
+    const auto good = goodSettings (currentDamping);
+
+    for (const auto& c : diskRefusals)
+    {
+        SCOPED_TRACE (c.what);
+        SmallFileSystem small (disk, 256 * 1024);
+
+        if (! small.mounted())
+            GTEST_SKIP() << small.whyNot();
+
+        write (file, good);
+        SettingsFile settings (file, SettingsRecovery::load (file, now).values, true, 3000);
+        settings.setValue ("tempo", "97.5");
+        (small.*c.bringAbout)();
+
+        const auto saved = settings.saveIfNeeded();
+        ASSERT_TRUE (saved.failed());
+        EXPECT_EQ (contentsOf (file), good);
+        EXPECT_FALSE (SettingsFileSiblings::backupFor (file).exists());
+        EXPECT_EQ (SettingsFile::notSavedMessage (file, saved),
+                   "ombrevane: the settings were not saved (cannot write " + file.getFullPathName() + ": " + c.systemReason
+                       + "); Ombrevane.settings keeps the settings it had, without the latest changes");
+    }
 }
 
 TEST_F (SettingsRecoveryTest, WritesReachTheDiskBeforeTheyReplaceTheFile)
@@ -245,23 +280,10 @@ TEST_F (SettingsRecoveryTest, WritesReachTheDiskBeforeTheyReplaceTheFile)
     SettingsFile settings (settingsFile(), load().values, true, 3000);
     settings.setValue ("windowX", 7);
 
-    std::vector<std::string> events;
-    {
-        FileSyncRecorder recorder;
-        ASSERT_TRUE (settings.saveIfNeeded());
-        events = recorder.events();
-    }
-
-    const auto target = settingsFile().getFullPathName().toStdString();
-    const auto rename = std::find_if (events.begin(), events.end(), [&] (const std::string& e) {
-        return e.rfind ("rename ", 0) == 0 && e.size() > target.size() && e.compare (e.size() - target.size(), target.size(), target) == 0;
-    });
-    ASSERT_NE (rename, events.end()) << ::testing::PrintToString (events);
-    const auto temporaryFile = rename->substr (7, rename->find (" -> ") - 7);
-
-    EXPECT_NE (std::find (events.begin(), rename, "fsync " + temporaryFile), rename) << ::testing::PrintToString (events);
-    EXPECT_NE (std::find (rename, events.end(), "fsync " + folder().getFullPathName().toStdString()), events.end())
-        << ::testing::PrintToString (events);
+    FileSyncRecorder recorder;
+    ASSERT_TRUE (settings.saveIfNeeded());
+    EXPECT_TRUE (recorder.replacedDurably (settingsFile().getFullPathName().toStdString(),
+                                           folder().getFullPathName().toStdString()));
 }
 
 TEST_F (SettingsRecoveryTest, TheMessageSaysWhatWasWrongWhereItIsAndWhatWasRestored)

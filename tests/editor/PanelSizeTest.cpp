@@ -6,8 +6,12 @@
 #include "tools/snapshot/EditorMouse.h"
 
 #include "editor/PanelSize.h"
+#include "tests/support/SmallFileSystem.h"
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <iostream>
 
 namespace
 {
@@ -57,6 +61,8 @@ TEST_F (PanelSizeTest, TheSettingsFileIsReadSafely)
         { "a size not offered", "size=130\n", 100 },
         { "not a number", "size=big\n", 100 },
         { "a sign", "size=-150\n", 100 },
+        { "too large for an int", "size=4294967421\n", 100 }, // would wrap round to 125
+        { "hexadecimal", "size=0x96\n", 100 },
         { "no size line", "width=1140\n", 100 },
         { "binary junk", juce::String::fromUTF8 ("\xff\xfe\x01size"), 100 },
         { "too large to be ours", "size=150\n" + juce::String::repeatedString ("#", 1000), 100 },
@@ -78,12 +84,12 @@ TEST_F (PanelSizeTest, SavingReplacesTheFileWholeAndRefusesSizesNotOffered)
 {
     for (const auto size : PanelSize::choices)
     {
-        ASSERT_TRUE (PanelSize::save (size));
+        ASSERT_EQ (PanelSize::save (size), PanelSize::SaveOutcome::saved);
         EXPECT_EQ (settingsFile().loadFileAsString(), "size=" + juce::String (size) + "\n");
         EXPECT_EQ (PanelSize::load(), size);
     }
 
-    EXPECT_FALSE (PanelSize::save (130));
+    EXPECT_EQ (PanelSize::save (130), PanelSize::SaveOutcome::refused);
     EXPECT_EQ (PanelSize::load(), 200) << "the previous file stays";
 }
 
@@ -129,7 +135,7 @@ TEST_F (PanelSizeTest, ThePanelOpensAtTheRememberedSize)
     for (const auto size : PanelSize::choices)
     {
         SCOPED_TRACE (size);
-        ASSERT_TRUE (PanelSize::save (size));
+        ASSERT_EQ (PanelSize::save (size), PanelSize::SaveOutcome::saved);
         openEditor();
 
         const auto scale = (float) size / 100.0f;
@@ -157,6 +163,81 @@ TEST_F (PanelSizeTest, ASizeChosenOnOnePanelOpensTheNext)
     EXPECT_EQ (editor->getHeight(), 1173);
 }
 
+// Where the file cannot be written, the chosen size still holds for every
+// panel of this session, and the patch bar's label says once that it was
+// not saved; the previous file stays as it was. Once the file can be
+// written again, the next choice is saved.
+TEST_F (PanelSizeTest, ASizeThatCannotBeSavedHoldsForTheSessionAndIsToldOnce)
+{
+    const auto configFolder = std::filesystem::path (settingsFile().getParentDirectory().getFullPathName().toStdString());
+    const auto xdgFile = home.path().getChildFile ("not-a-folder");
+    std::unique_ptr<SmallFileSystem> disk;
+
+    // Each makes the file unwritable; false when the test may not do so here.
+    const struct
+    {
+        const char* what;
+        std::function<bool()> spoil;
+    } cases[] = {
+        { "its folder read-only", [&] { return (disk = std::make_unique<SmallFileSystem> (configFolder, 64 * 1024))->mounted()
+                                               && settingsFile().replaceWithText ("size=100\n") && (disk->makeReadOnly(), true); } },
+        { "the disk full", [&] { return (disk = std::make_unique<SmallFileSystem> (configFolder, 64 * 1024))->mounted()
+                                        && settingsFile().replaceWithText ("size=100\n") && (disk->fill(), true); } },
+        { "panel.conf a folder", [&] { return settingsFile().createDirectory().wasOk() && settingsFile().getChildFile ("kept").replaceWithText ("kept"); } },
+        { "XDG_CONFIG_HOME a file", [&] { return xdgFile.replaceWithText ("") && setenv ("XDG_CONFIG_HOME", xdgFile.getFullPathName().toRawUTF8(), 1) == 0; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::filesystem::remove_all (configFolder);
+        ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory().wasOk());
+
+        if (! c.spoil())
+        {
+            // Only mounting needs a right (root's) that a test may lack.
+            ASSERT_TRUE (disk != nullptr && ! disk->mounted());
+            std::cout << "[ SKIPPED  ] " << c.what << ": " << disk->whyNot() << "\n";
+            disk.reset();
+            continue;
+        }
+
+        const auto before = settingsFile().existsAsFile() ? settingsFile().loadFileAsString() : juce::String();
+        openEditor();
+        const auto label = [this] { return editor->getPatchBar().presetLabel.getText(); };
+        const auto patchName = label();
+
+        editor->choosePanelSize (150);
+        EXPECT_EQ (editor->getPanelSize(), 150);
+        EXPECT_EQ (label(), "PANEL SIZE  -  NOT SAVED");
+
+        // Told once: the next choice that cannot be saved says nothing.
+        const juce::MouseEvent press (juce::Desktop::getInstance().getMainMouseSource(), { 5.0f, 5.0f },
+                                      juce::ModifierKeys::leftButtonModifier, juce::MouseInputSource::defaultPressure,
+                                      0.0f, 0.0f, 0.0f, 0.0f, editor.get(), editor.get(), juce::Time::getCurrentTime(),
+                                      { 5.0f, 5.0f }, juce::Time::getCurrentTime(), 1, false);
+        editor->getPatchBar().pressListener().mouseDown (press);
+        EXPECT_EQ (label(), patchName) << "a press lets the message go";
+        editor->choosePanelSize (200);
+        EXPECT_EQ (label(), patchName);
+
+        openEditor();
+        EXPECT_EQ (editor->getPanelSize(), 200) << "the session keeps the choice";
+
+        if (before.isNotEmpty())
+            EXPECT_EQ (settingsFile().loadFileAsString(), before);
+
+        disk.reset();
+        unsetenv ("XDG_CONFIG_HOME");
+        std::filesystem::remove_all (configFolder);
+
+        editor->choosePanelSize (125);
+        EXPECT_EQ (label(), patchName);
+        EXPECT_EQ (settingsFile().loadFileAsString(), "size=125\n");
+        EXPECT_EQ (PanelSize::load(), 125);
+    }
+}
+
 // A reel dragged and a lamp clicked with the mouse at the scaled panel's own
 // pixels: the press finds the part under it and lands where the panel
 // shows it.
@@ -165,7 +246,7 @@ TEST_F (PanelSizeTest, PressesLandOnTheScaledPanel)
     for (const auto size : { 150, 200 })
     {
         SCOPED_TRACE (size);
-        ASSERT_TRUE (PanelSize::save (size));
+        ASSERT_EQ (PanelSize::save (size), PanelSize::SaveOutcome::saved);
         setParameter ("hold", 0.0f);
         processor.setPanelProperty ("leftReelOffset", 0.0);
         openEditor();

@@ -9,6 +9,7 @@
 #include "tools/snapshot/PanelSnapshot.h"
 
 #include <cmath>
+#include <sys/stat.h>
 
 namespace
 {
@@ -272,10 +273,17 @@ TEST_F (SnapshotToolTest, ProgramFailsClearlyOnBadArguments)
     };
 
     const auto missingFolder = home.path().getChildFile ("missing/panel.png").getFullPathName();
+    const auto fifo = home.path().getChildFile ("fifo.png");
+    ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
     const Case cases[] = {
         { { "--ticks", "x", "a.png" }, 2, "--ticks" },
+        { { "a.png", "--set", "mix=3" }, 2, "out of range" },
+        { { "a.png", "--set", "noSuchParameter=1" }, 2, "unknown parameter ID" },
+        { { "a.png", "--scale", "0x2" }, 2, "--scale" },
         { { "a.png", "--patch", "No Such Patch" }, 1, "patch not found" },
         { { missingFolder }, 1, "does not exist" },
+        { { fifo.getFullPathName() }, 1, "is not a regular file but a FIFO" },
     };
 
     for (const auto& c : cases)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 TEST (NumberText, OrdinaryTextReadsAsTheFrameworkReadsIt)
 {
@@ -44,4 +45,42 @@ TEST (NumberText, SwitchesReadAsTheFrameworkReadsThem)
 
     for (const auto& c : cases)
         EXPECT_EQ (NumberText::switchState (c.text), c.on) << c.text;
+}
+
+// Numbers given on a command line or stored in a file: decimal numbers as
+// people write them, and nothing that only looks like one.
+TEST (NumberText, DecimalNumbersAreReadAsPeopleWriteThem)
+{
+    const struct
+    {
+        const char* text;
+        double number;
+    } numbers[] = {
+        { "0.25", 0.25 },
+        { "-3", -3.0 },
+        { "+7", 7.0 },
+        { ".5", 0.5 },
+        { "5.", 5.0 },
+        { "007", 7.0 },
+        { "1e-3", 0.001 },
+        { "2E3", 2000.0 },
+        { "1.5e+2", 150.0 },
+        { "4294967421", 4294967421.0 },
+        { "1e400", std::numeric_limits<double>::infinity() },
+        { "-0", 0.0 },
+    };
+
+    for (const auto& n : numbers)
+    {
+        const auto read = NumberText::decimal (n.text);
+        ASSERT_TRUE (read.has_value()) << n.text;
+        EXPECT_EQ (*read, n.number) << n.text;
+    }
+
+    const char* const notNumbers[] = { "", "-", "+", ".", "e3", "0x40", "0X3", "0x9", "nan", "inf", "-Infinity",
+                                       " 1", "1 ", "1e", "1e+", "1.2.3", "64bpm", "250 ms", "1,5", "--1", "+-1",
+                                       "1e3.5", "\xd9\xa1" /* an Arabic-Indic one */ };
+
+    for (const auto* text : notNumbers)
+        EXPECT_FALSE (NumberText::decimal (juce::String::fromUTF8 (text)).has_value()) << text;
 }

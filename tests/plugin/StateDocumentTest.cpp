@@ -224,10 +224,15 @@ TEST_F (StateDocumentTest, RoundTripRestoresEveryParameterAndRootProperty)
     EXPECT_EQ (third.parameters.state.getProperty ("futureKey").toString(), "kept");
 }
 
-TEST_F (StateDocumentTest, ValuesThatAreNotFiniteNumbersCountAsAbsent)
+// Text that is not a finite decimal number (hexadecimal, a unit or any
+// other text after the number) counts as absent, as "nan" does: never as
+// the number it starts with.
+TEST_F (StateDocumentTest, ValuesThatAreNotFiniteDecimalNumbersCountAsAbsent)
 {
-    const struct { const char* text; } notFinite[] = { { "nan" }, { "NaN" }, { "inf" }, { "-inf" }, { "1e999" },
-                                                        { "1e99999999999" } };
+    const struct
+    {
+        const char* text;
+    } notFinite[] = { { "nan" }, { "NaN" }, { "inf" }, { "-inf" }, { "1e999" }, { "1e99999999999" }, { "0x9" }, { "12.5px" }, { "0.3abc" }, { "" } };
 
     for (const auto& c : notFinite)
     {
@@ -325,7 +330,7 @@ TEST_F (StateDocumentTest, PanelPropertiesFollowTheTreeThroughEveryChange)
 
 TEST_F (StateDocumentTest, StoredTextBecomesTheNumbersAndSwitchesThePanelReads)
 {
-    applyBlob (processor, makeBlob ("<PARAMETERS leftReelOffset=\"  12.5px\" showHelperMessages=\"-2147483648\">"
+    applyBlob (processor, makeBlob ("<PARAMETERS leftReelOffset=\"  12.5 \" showHelperMessages=\"-2147483648\">"
                                     "<PARAM id=\"mix\" value=\"0.25\"/></PARAMETERS>"));
 
     const auto offset = processor.getPanelProperty (StateKeys::leftReelOffset, {});
@@ -334,4 +339,33 @@ TEST_F (StateDocumentTest, StoredTextBecomesTheNumbersAndSwitchesThePanelReads)
     EXPECT_TRUE (processor.getPanelProperty (StateKeys::showHelperMessages, {}).isBool());
     EXPECT_TRUE ((bool) processor.getPanelProperty (StateKeys::showHelperMessages, false));
     EXPECT_EQ (parameterValue (processor, "mix"), 0.25f);
+}
+
+// The parameter tree takes a parameter's value from the last child that
+// names it; a state naming one twice plays that value and is written back
+// with the parameter once. Children of parameters this build does not know
+// are kept as they came.
+TEST_F (StateDocumentTest, AParameterNamedTwiceIsWrittenOnceWithTheValueThatPlays)
+{
+    applyBlob (processor, makeBlob ("<PARAMETERS><PARAM id=\"mix\" value=\"0.2\"/><PARAM id=\"feedback\" value=\"0.3\"/>"
+                                    "<PARAM id=\"mix\" value=\"0.75\"/><PARAM id=\"future\" value=\"1\"/>"
+                                    "<PARAM id=\"future\" value=\"2\"/></PARAMETERS>"));
+    EXPECT_EQ (parameterValue (processor, "mix"), 0.75f);
+
+    const auto saved = juce::String::fromUTF8 ((const char*) blobOf (processor).getData() + 8);
+    const auto count = [&saved] (const juce::String& text) {
+        int found = 0;
+
+        for (int at = saved.indexOf (text); at >= 0; at = saved.indexOf (at + 1, text))
+            ++found;
+
+        return found;
+    };
+    EXPECT_EQ (count ("id=\"mix\""), 1) << saved;
+    EXPECT_TRUE (saved.contains ("<PARAM id=\"mix\" value=\"0.75\"/>")) << saved;
+    EXPECT_EQ (count ("id=\"future\""), 2) << saved;
+
+    LoopwrightAudioProcessor restored;
+    applyBlob (restored, blobOf (processor));
+    EXPECT_EQ (parameterValue (restored, "mix"), 0.75f);
 }

@@ -1,9 +1,11 @@
 #include "FileSyncRecorder.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace
@@ -41,6 +43,21 @@ extern "C" int fsync (int fd)
     return realFsync (fd);
 }
 
+// A path as /proc/self/fd/N names a descriptor's file: that file's path.
+static std::string resolved (const char* path)
+{
+    const std::string prefix = "/proc/self/fd/";
+    const std::string text (path);
+    return text.rfind (prefix, 0) == 0 ? pathOf (std::stoi (text.substr (prefix.size()))) : text;
+}
+
+extern "C" int linkat (int fromFolder, const char* from, int toFolder, const char* to, int flags)
+{
+    static const auto realLinkat = next<int (*) (int, const char*, int, const char*, int)> ("linkat");
+    record ("link " + resolved (from) + " -> " + to);
+    return realLinkat (fromFolder, from, toFolder, to, flags);
+}
+
 extern "C" int rename (const char* from, const char* to)
 {
     static const auto realRename = next<int (*) (const char*, const char*)> ("rename");
@@ -65,4 +82,44 @@ std::vector<std::string> FileSyncRecorder::events() const
 {
     const std::lock_guard<std::mutex> lock (eventsLock);
     return recorded;
+}
+
+::testing::AssertionResult FileSyncRecorder::replacedDurably (const std::string& target, const std::string& folder) const
+{
+    const auto all = events();
+    const auto endsWith = [] (const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare (text.size() - end.size(), end.size(), end) == 0;
+    };
+    const auto failure = [&all] (const char* what) {
+        return ::testing::AssertionFailure() << what << " in " << ::testing::PrintToString (all);
+    };
+
+    const auto rename = std::find_if (all.begin(), all.end(), [&] (const std::string& e) {
+        return e.rfind ("rename ", 0) == 0 && endsWith (e, " -> " + target);
+    });
+
+    if (rename == all.end())
+        return failure ("no rename onto the target");
+
+    // The name it was renamed from, and the file that name was linked from
+    // when it was made without one.
+    auto placed = rename;
+    auto file = rename->substr (7, rename->find (" -> ") - 7);
+    const auto link = std::find_if (all.begin(), rename, [&] (const std::string& e) {
+        return e.rfind ("link ", 0) == 0 && endsWith (e, " -> " + file);
+    });
+
+    if (link != rename)
+    {
+        placed = link;
+        file = link->substr (5, link->find (" -> ") - 5);
+    }
+
+    if (std::find (all.begin(), placed, "fsync " + file) == placed)
+        return failure ("the file was not flushed before it was put in place");
+
+    if (std::find (rename, all.end(), "fsync " + folder) == all.end())
+        return failure ("the folder was not flushed after the rename");
+
+    return ::testing::AssertionSuccess();
 }

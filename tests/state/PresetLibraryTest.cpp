@@ -659,26 +659,11 @@ TEST_F (PresetLibraryTest, InterruptedFactoryWritesAndLegacyCopiesLeaveNoTruncat
 TEST_F (PresetLibraryTest, ReplacingAPatchFlushesTheDataBeforeTheRenameAndTheFolderAfterIt)
 {
     ASSERT_EQ (processor.savePresetNamed ("Durable"), SaveResult::success);
-    const auto target = presetFile ("Durable").getFullPathName().toStdString();
-    const auto folder = presetFolder().getFullPathName().toStdString();
 
-    std::vector<std::string> events;
-    {
-        FileSyncRecorder recorder;
-        ASSERT_EQ (processor.savePresetNamed ("Durable"), SaveResult::success);
-        events = recorder.events();
-    }
-
-    // The rename of a temporary file onto the patch ...
-    const auto rename = std::find_if (events.begin(), events.end(), [&] (const std::string& e) {
-        return e.rfind ("rename ", 0) == 0 && e.size() > target.size() && e.compare (e.size() - target.size(), target.size(), target) == 0;
-    });
-    ASSERT_NE (rename, events.end()) << ::testing::PrintToString (events);
-    const auto temporary = rename->substr (7, rename->find (" -> ") - 7);
-
-    // ... comes after that file reached the disk, and the folder follows it.
-    EXPECT_NE (std::find (events.begin(), rename, "fsync " + temporary), rename) << ::testing::PrintToString (events);
-    EXPECT_NE (std::find (rename, events.end(), "fsync " + folder), events.end()) << ::testing::PrintToString (events);
+    FileSyncRecorder recorder;
+    ASSERT_EQ (processor.savePresetNamed ("Durable"), SaveResult::success);
+    EXPECT_TRUE (recorder.replacedDurably (presetFile ("Durable").getFullPathName().toStdString(),
+                                           presetFolder().getFullPathName().toStdString()));
 }
 
 TEST_F (PresetLibraryTest, SpecialAndOversizedFilesAreNeverRead)

@@ -31,6 +31,7 @@ public:
 
     bool isRunning();
     void sendSignal (int signalNumber);
+    pid_t processId() const { return pid; }
 
     // Waits for the child to end; the raw wait status, or nothing on timeout.
     std::optional<int> waitForExit (std::chrono::milliseconds timeout);

@@ -10,6 +10,11 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 inline const juce::File renderTool { OMBREVANE_BINARY_DIR "/tools/render/ombrevane-render" };
 
 class RenderToolTest : public ::testing::Test
@@ -83,6 +88,27 @@ protected:
             names.add (f.getFileName());
         names.sort (false);
         return names;
+    }
+
+    // The bytes a running renderer has written so far into a file that has
+    // no name yet in `folder` (as the system shows it: "FOLDER/#INODE
+    // (deleted)"); 0 while it has none.
+    static int64_t bytesWrittenUnnamed (pid_t renderer, const juce::File& inFolder)
+    {
+        const auto prefix = inFolder.getFullPathName().toStdString() + "/#";
+        std::error_code error;
+        int64_t bytes = 0;
+
+        for (const auto& fd : std::filesystem::directory_iterator ("/proc/" + std::to_string (renderer) + "/fd", error))
+        {
+            const auto target = std::filesystem::read_symlink (fd.path(), error).string();
+            struct stat status = {};
+
+            if (target.rfind (prefix, 0) == 0 && ::stat (fd.path().c_str(), &status) == 0)
+                bytes = std::max (bytes, (int64_t) status.st_size);
+        }
+
+        return bytes;
     }
 
     static juce::File corpusFile (const char* path)

@@ -9,11 +9,17 @@
 
 #include <csignal>
 #include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
+#include <iostream>
 
 namespace
 {
@@ -45,6 +51,13 @@ juce::StringArray plainEcho (const juce::String& delay)
 {
     return { "--set", "delay=" + delay, "--set", "feedback=0", "--set", "drive=0", "--set", "wow=0",
              "--set", "lfoEnabled=0", "--set", "reverbEnabled=0", "--set", "mix=1" };
+}
+
+mode_t currentUmask()
+{
+    const mode_t mask = ::umask (0);
+    ::umask (mask);
+    return mask;
 }
 
 // Rewrites the size of a WAV file's "data" chunk, so its header claims
@@ -225,6 +238,9 @@ TEST_F (RenderToolTest, AFactoryPatchIsFoundByName)
     EXPECT_GT (rendered.audio.getMagnitude (0, 1500, 2000), 0.05f);
 }
 
+// Every bad argument exits with 2 (the command line is wrong), every file
+// that cannot be read or written with 1; each says what is wrong in one line
+// and writes nothing.
 TEST_F (RenderToolTest, EveryBadInputGivesOneLineAndWritesNothing)
 {
     const auto input = writeImpulse ("in.wav", 2, 44100.0, 441, 0.5f).getFullPathName();
@@ -236,44 +252,58 @@ TEST_F (RenderToolTest, EveryBadInputGivesOneLineAndWritesNothing)
     ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
     const auto out = folder.getChildFile ("out.wav").getFullPathName();
     const auto before = filesInFolder();
+    constexpr int file = 1, argument = 2;
 
-    const struct { juce::StringArray arguments; const char* expected; } cases[] = {
-        { { folder.getChildFile ("missing.wav").getFullPathName(), out }, "input file not found" },
-        { { notAudio.getFullPathName(), out }, "cannot read input" },
-        { { quad, out }, "4 channels" },
-        { { input, input }, "OUTPUT is the INPUT file" },
-        { { input, out, "--set", "noSuchParameter=1" }, "unknown parameter ID" },
-        { { input, out, "--set", "mix=loud" }, "is not a number" },
-        { { input, out, "--set", "mix=3" }, "out of range" },
-        { { input, out, "--state", folder.getChildFile ("none.state").getFullPathName() }, "state file not found" },
-        { { input, out, "--state", notAudio.getFullPathName() }, "not a saved state" },
-        { { input, out, "--state", "/dev/zero" }, "state file is not a regular file" },
-        { { input, out, "--patch", "No Such Patch" }, "patch not found" },
-        { { input, out, "--patch", notAudio.getFullPathName() }, "not a readable patch" },
-        { { input, out, "--patch", "/dev/zero" }, "patch is not a regular file" },
-        { { input, out, "--patch", corpusFile ("patch-file/reproducer-patch-xml-hang.lwtp").getFullPathName() }, "not a readable patch" },
-        { { home.path().getFullPathName(), out }, "INPUT is a folder" },
-        { { "/dev/zero", out }, "INPUT is not a regular file" },
-        { { fifo.getFullPathName(), out }, "INPUT is not a regular file" },
-        { { tooFast, out }, "above 768 kHz" },
-        { { input, out, "--block", "0" }, "block size" },
-        { { input, out, "--block", "many" }, "block size" },
-        { { input, out, "--tail", "-2" }, "tail" },
-        { { input, out, "--bypass", "2" }, "give the span as FROM:TO" },
-        { { input, out, "--bypass", "3:2" }, "give the span as FROM:TO" },
-        { { input, out, "--bypass", "-1:2" }, "give the span as FROM:TO" },
-        { { input, out, "--bypass", "a:b" }, "give the span as FROM:TO" },
-        { { input, out, "--bypass" }, "FROM:TO" },
-        { { input, out, "--bits", "12" }, "choose 16, 24 or 32" },
-        { { input, out, "--tempo", "0" }, "beats per minute from 20 to 999" },
-        { { input, out, "--tempo", "1000" }, "beats per minute from 20 to 999" },
-        { { input, out, "--tempo", "fast" }, "beats per minute from 20 to 999" },
-        { { input, out, "--tempo" }, "--tempo" },
-        { { input, out, "--set", "delaySync=18" }, "a choice takes an index from 0 to 17" },
-        { { input, out, "--set", "delaySync=2.5" }, "a choice takes an index from 0 to 17" },
-        { { input, out, "--speed", "2" }, "unknown option --speed" },
-        { { input }, "expected an INPUT and an OUTPUT" },
-        { { input, folder.getChildFile ("no/such/folder.wav").getFullPathName() }, "output folder does not exist" },
+    const struct
+    {
+        juce::StringArray arguments;
+        const char* expected;
+        int status;
+    } cases[] = {
+        { { folder.getChildFile ("missing.wav").getFullPathName(), out }, "input file not found", file },
+        { { notAudio.getFullPathName(), out }, "cannot read input", file },
+        { { quad, out }, "4 channels", file },
+        { { input, input }, "OUTPUT is the INPUT file", file },
+        { { input, out, "--set", "noSuchParameter=1" }, "unknown parameter ID", argument },
+        { { input, out, "--set", "mix=loud" }, "is not a number", argument },
+        { { input, out, "--set", "mix=3" }, "out of range", argument },
+        { { input, out, "--state", folder.getChildFile ("none.state").getFullPathName() }, "state file not found", file },
+        { { input, out, "--state", notAudio.getFullPathName() }, "not a saved state", file },
+        { { input, out, "--state", "/dev/zero" }, "state file is not a regular file", file },
+        { { input, out, "--patch", "No Such Patch" }, "patch not found", file },
+        { { input, out, "--patch", notAudio.getFullPathName() }, "not a readable patch", file },
+        { { input, out, "--patch", "/dev/zero" }, "patch is not a regular file", file },
+        { { input, out, "--patch", corpusFile ("patch-file/reproducer-patch-xml-hang.lwtp").getFullPathName() }, "not a readable patch", file },
+        { { home.path().getFullPathName(), out }, "INPUT is a folder", file },
+        { { "/dev/zero", out }, "INPUT is not a regular file", file },
+        { { fifo.getFullPathName(), out }, "INPUT is not a regular file", file },
+        { { tooFast, out }, "above 768 kHz", file },
+        { { input, out, "--block", "0" }, "block size", argument },
+        { { input, out, "--block", "many" }, "block size", argument },
+        { { input, out, "--tail", "-2" }, "tail", argument },
+        { { input, out, "--bypass", "2" }, "give the span as FROM:TO", argument },
+        { { input, out, "--bypass", "3:2" }, "give the span as FROM:TO", argument },
+        { { input, out, "--bypass", "-1:2" }, "give the span as FROM:TO", argument },
+        { { input, out, "--bypass", "a:b" }, "give the span as FROM:TO", argument },
+        { { input, out, "--bypass" }, "FROM:TO", argument },
+        { { input, out, "--bits", "12" }, "choose 16, 24 or 32", argument },
+        { { input, out, "--tempo", "0" }, "beats per minute from 20 to 999", argument },
+        { { input, out, "--tempo", "1000" }, "beats per minute from 20 to 999", argument },
+        { { input, out, "--tempo", "fast" }, "beats per minute from 20 to 999", argument },
+        { { input, out, "--tempo" }, "--tempo", argument },
+        { { input, out, "--set", "delaySync=18" }, "a choice takes an index from 0 to 17", argument },
+        { { input, out, "--set", "delaySync=2.5" }, "a choice takes an index from 0 to 17", argument },
+        { { input, out, "--speed", "2" }, "unknown option --speed", argument },
+        { { input }, "expected an INPUT and an OUTPUT", argument },
+        { { input, folder.getChildFile ("no/such/folder.wav").getFullPathName() }, "output folder does not exist", file },
+
+        // Numbers are decimal, as people write them.
+        { { input, out, "--tempo", "0x40" }, "beats per minute from 20 to 999", argument },
+        { { input, out, "--set", "delaySync=0x3" }, "\"0x3\" is not a number", argument },
+        { { input, out, "--block", "0x200" }, "block size", argument },
+        { { input, out, "--tail", "1e999" }, "tail", argument },
+        { { input, out, "--bypass", "0x1:2" }, "give the span as FROM:TO", argument },
+        { { input, out, "--set", "mix=.5e1" }, "out of range", argument },
     };
 
     for (const auto& c : cases)
@@ -281,10 +311,107 @@ TEST_F (RenderToolTest, EveryBadInputGivesOneLineAndWritesNothing)
         const auto result = run (c.arguments);
         const auto text = result.output.trimEnd();
 
-        EXPECT_NE (result.exitCode, 0) << c.arguments.joinIntoString (" ");
+        EXPECT_EQ (result.exitCode, c.status) << c.arguments.joinIntoString (" ") << ": " << text;
         EXPECT_TRUE (text.contains (c.expected)) << text;
         EXPECT_FALSE (text.containsChar ('\n')) << text;
         EXPECT_EQ (filesInFolder(), before) << c.arguments.joinIntoString (" ");
+    }
+}
+
+// The renderer writes only regular files: anything else at OUTPUT (a
+// device, as /dev/null is, a FIFO, a socket, a link, a folder) gets one
+// line and status 1 and stays exactly as it was, and a write-protected file
+// is replaced only when --force (or -y) says so.
+TEST_F (RenderToolTest, OnlyARegularFileIsEverReplaced)
+{
+    const auto input = writeImpulse ("in.wav", 1, 44100.0, 441, 0.5f);
+    const auto output = home.path().getChildFile ("outputs").getChildFile ("out.wav");
+    const auto linked = home.path().getChildFile ("outputs").getChildFile ("linked.wav");
+    const auto path = output.getFullPathName().toStdString();
+
+    const auto writeProtected = [&] { return output.replaceWithText ("old") && ::chmod (path.c_str(), 0444) == 0; };
+    const auto makeSocket = [&] {
+        const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy (address.sun_path, path.c_str(), sizeof (address.sun_path) - 1);
+        const bool bound = ::bind (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0;
+        ::close (fd);
+        return bound;
+    };
+
+    const struct
+    {
+        const char* what;
+        std::function<bool()> make;
+        juce::StringArray extra;
+        int status;
+        const char* message; // null: replaced by the render
+    } cases[] = {
+        { "a device", [&] { return ::mknod (path.c_str(), S_IFCHR | 0666, makedev (1, 3)) == 0; }, {}, 1, "OUTPUT is a device, not a regular file" },
+        { "a FIFO", [&] { return ::mkfifo (path.c_str(), 0600) == 0; }, {}, 1, "OUTPUT is a FIFO, not a regular file" },
+        { "a socket", makeSocket, {}, 1, "OUTPUT is a socket, not a regular file" },
+        { "a link to a file", [&] { return linked.replaceWithText ("linked") && linked.createSymbolicLink (output, true); }, {}, 1, "OUTPUT is a symbolic link, not a regular file" },
+        { "a folder", [&] { return output.createDirectory().wasOk(); }, {}, 1, "OUTPUT is a folder, not a regular file" },
+        { "a write-protected file", writeProtected, {}, 1, "OUTPUT is write-protected" },
+        { "a write-protected file, --force", writeProtected, { "--force" }, 0, nullptr },
+        { "a write-protected file, -y", writeProtected, { "-y" }, 0, nullptr },
+        { "a file", [&] { return output.replaceWithText ("old"); }, {}, 0, nullptr },
+        { "nothing", [] { return true; }, {}, 0, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::filesystem::remove_all (output.getParentDirectory().getFullPathName().toStdString());
+        ASSERT_TRUE (output.getParentDirectory().createDirectory().wasOk());
+
+        if (! c.make())
+        {
+            // Only a device needs a right (CAP_MKNOD) that a test may lack.
+            ASSERT_EQ (std::string (c.what), "a device") << std::strerror (errno);
+            std::cout << "[ SKIPPED  ] " << c.what << ": " << std::strerror (errno) << "\n";
+            continue;
+        }
+
+        struct stat before = {};
+        ASSERT_EQ (::lstat (path.c_str(), &before) == 0, std::string (c.what) != "nothing");
+        // Read only from a regular file: opening a FIFO would wait for a writer.
+        const auto contentsOf = [&] (const struct stat& status) { return S_ISREG (status.st_mode) ? output.loadFileAsString() : juce::String(); };
+        const auto contentsBefore = contentsOf (before);
+
+        auto arguments = juce::StringArray { input.getFullPathName(), output.getFullPathName() };
+        arguments.addArray (c.extra);
+        const auto result = run (arguments);
+        EXPECT_EQ (result.exitCode, c.status) << result.output;
+
+        struct stat after = {};
+        ASSERT_EQ (::lstat (path.c_str(), &after), 0);
+
+        if (c.message != nullptr)
+        {
+            EXPECT_TRUE (result.output.trimEnd().contains (c.message)) << result.output;
+            EXPECT_EQ (juce::StringArray::fromLines (result.output.trimEnd()).size(), 1) << result.output;
+            EXPECT_EQ (after.st_mode, before.st_mode) << "the target is as it was";
+            EXPECT_EQ (after.st_ino, before.st_ino);
+            EXPECT_EQ (contentsOf (after), contentsBefore);
+        }
+        else
+        {
+            EXPECT_TRUE (result.output.isEmpty()) << result.output;
+            EXPECT_TRUE (S_ISREG (after.st_mode));
+            EXPECT_EQ (readBack (output).audio.getNumSamples(), 441);
+            EXPECT_EQ (after.st_mode & 0777, std::string (c.what).find ("write-protected") != std::string::npos ? 0444u : 0644u & ~currentUmask())
+                << "a replaced file keeps its permissions";
+        }
+
+        if (std::string (c.what) == "a link to a file")
+            EXPECT_EQ (linked.loadFileAsString(), "linked") << "what a link points to is never written";
+
+        EXPECT_EQ (std::distance (std::filesystem::directory_iterator (output.getParentDirectory().getFullPathName().toStdString()),
+                                  std::filesystem::directory_iterator()),
+                   linked.exists() ? 2 : 1)
+            << "nothing else in the folder";
     }
 }
 
@@ -293,7 +420,7 @@ TEST_F (RenderToolTest, HelpDescribesEveryOption)
     const auto result = run ({ "--help" });
     ASSERT_EQ (result.exitCode, 0);
 
-    for (const auto* text : { "INPUT", "OUTPUT", "--state", "--patch", "--set", "--block", "--tail", "--bypass", "--tempo", "--bits", "--quiet",
+    for (const auto* text : { "INPUT", "OUTPUT", "--state", "--patch", "--set", "--block", "--tail", "--bypass", "--tempo", "--bits", "--force", "--quiet",
                               "reverbPreDelay", "Example" })
         EXPECT_TRUE (result.output.contains (text)) << text;
 }
@@ -419,8 +546,8 @@ TEST_F (RenderToolTest, InterruptedRendersLeaveNothingBehind)
         options.logFile = home.path().getChildFile ("render.log").getFullPathName().toStdString();
         ChildProcess render (options);
 
-        ASSERT_TRUE (waitUntil ([&] { return filesInFolder().size() > before.size(); }, std::chrono::seconds (30)))
-            << "no temporary file appeared";
+        ASSERT_TRUE (waitUntil ([&] { return bytesWrittenUnnamed (render.processId(), folder) > 0; }, std::chrono::seconds (30)))
+            << "the render never started writing";
 
         render.sendSignal (signalNumber);
         const auto status = render.waitForExit (std::chrono::seconds (30));
@@ -429,6 +556,68 @@ TEST_F (RenderToolTest, InterruptedRendersLeaveNothingBehind)
         ASSERT_TRUE (WIFEXITED (*status)) << "ended by the signal itself, without cleaning up";
         EXPECT_EQ (WEXITSTATUS (*status), 128 + signalNumber);
         EXPECT_EQ (filesInFolder(), before);
+    }
+}
+
+// A render killed outright (SIGKILL, or the kernel out of memory) leaves
+// nothing behind, not even a hidden file: the new file has no name until it
+// is complete. An OUTPUT that was there stays as it was.
+TEST_F (RenderToolTest, ARenderKilledOutrightLeavesNothingBehind)
+{
+    const auto input = writeImpulse ("impulse.wav", 2, 48000.0, 4800, 0.5f);
+    const auto output = folder.getChildFile ("long.wav");
+    ASSERT_TRUE (output.replaceWithText ("the previous render"));
+    const auto before = filesInFolder();
+
+    // An hour of tail: still rendering when it is killed.
+    ChildProcess::Options options;
+    options.arguments = { renderTool.getFullPathName().toStdString(), input.getFullPathName().toStdString(),
+                          output.getFullPathName().toStdString(), "--tail", "3600", "--quiet" };
+    options.environment = environmentWithout ({});
+    options.logFile = home.path().getChildFile ("render.log").getFullPathName().toStdString();
+    ChildProcess render (options);
+
+    ASSERT_TRUE (waitUntil ([&] { return bytesWrittenUnnamed (render.processId(), folder) > (1 << 20); }, std::chrono::seconds (30)))
+        << "the render never wrote a megabyte";
+
+    render.sendSignal (SIGKILL);
+    const auto status = render.waitForExit (std::chrono::seconds (30));
+    ASSERT_TRUE (status.has_value());
+    ASSERT_TRUE (WIFSIGNALED (*status));
+
+    EXPECT_EQ (filesInFolder(), before);
+    EXPECT_EQ (output.loadFileAsString(), "the previous render");
+}
+
+// A bypass span that cannot be heard in the render is warned about; the
+// render goes on.
+TEST_F (RenderToolTest, ABypassSpanThatChangesNothingIsWarnedAbout)
+{
+    const auto input = writeImpulse ("two-seconds.wav", 1, 44100.0, 88200, 0.5f);
+    const auto output = folder.getChildFile ("bypassed.wav");
+
+    const struct
+    {
+        juce::StringArray extra;
+        const char* warning;
+    } cases[] = {
+        { { "--bypass", "5:10" }, "--bypass 5:10 starts after the render ends at 2 s; it changes nothing" },
+        { { "--bypass", "1:1.000001" }, "--bypass 1:1.000001 switches off and on again on the same frame at 44100 Hz; it changes nothing" },
+        { { "--bypass", "5:10", "--tail", "4" }, nullptr },
+        { { "--bypass", "1:1.5" }, nullptr },
+        { { "--bypass", "1.5:9" }, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.extra.joinIntoString (" "));
+        auto arguments = juce::StringArray { input.getFullPathName(), output.getFullPathName() };
+        arguments.addArray (c.extra);
+        const auto result = run (arguments);
+
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_EQ (result.output.trimEnd(), c.warning == nullptr ? juce::String() : "ombrevane-render: warning: " + juce::String (c.warning));
+        EXPECT_TRUE (output.existsAsFile());
     }
 }
 

@@ -109,5 +109,9 @@ INSTANTIATE_TEST_SUITE_P (
                        BadArguments { { "--set", "mix= 0.5" }, "is not a number" },
                        BadArguments { { "--set", "mix=nan" }, "is not a number" },
                        BadArguments { { "--set", "mix=1e999" }, "is not a number" },
+                       BadArguments { { "--set", "delaySync=0x3" }, "\"0x3\" is not a number" },
+                       BadArguments { { "--set", "mix=0X1" }, "is not a number" },
+                       BadArguments { { "--set", "mix=inf" }, "is not a number" },
+                       BadArguments { { "--set", "mix=0,5" }, "is not a number" },
                        BadArguments { { "--state", "a", "--state", "b" }, "--state may be given only once" },
                        BadArguments { { "--patch", "a", "--patch", "b" }, "--patch may be given only once" }));

@@ -1,10 +1,10 @@
 #include "tools/common/SharedOptionParser.h"
 #include "tools/common/OptionArguments.h"
 
+#include "io/NumberText.h"
 #include "state/PresetFiles.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace
 {
@@ -74,18 +74,12 @@ Outcome parse (const juce::StringArray& args, int& index, SharedToolOptions& opt
 
 bool parseNumber (const juce::String& text, double& result)
 {
-    const auto utf8 = text.toStdString();
+    const auto number = NumberText::decimal (text);
 
-    if (utf8.empty() || std::isspace ((unsigned char) utf8.front()) != 0)
+    if (! number.has_value() || ! std::isfinite (*number))
         return false;
 
-    char* end = nullptr;
-    const double parsed = std::strtod (utf8.c_str(), &end);
-
-    if (end != utf8.c_str() + utf8.size() || ! std::isfinite (parsed))
-        return false;
-
-    result = parsed;
+    result = *number;
     return true;
 }
 

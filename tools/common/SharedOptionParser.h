@@ -18,7 +18,8 @@ enum class Outcome
 // also written with '=' after the option name ("--state=FILE").
 Outcome parse (const juce::StringArray& args, int& index, SharedToolOptions& options, juce::String& error);
 
-// Parses a finite decimal number that fills the whole text.
+// Parses a finite decimal number that fills the whole text, written as
+// people write numbers (NumberText::decimal): no hexadecimal, no "inf".
 bool parseNumber (const juce::String& text, double& result);
 
 // The help text describing the shared options, one option per paragraph.

@@ -84,15 +84,27 @@ juce::Result loadPatch (LoopwrightAudioProcessor& processor, const juce::String&
 
 juce::Result applySetting (LoopwrightAudioProcessor& processor, const ParameterSetting& setting)
 {
-    auto* parameter = processor.parameters.getParameter (setting.id);
-
-    if (parameter == nullptr)
-        return fail ("--set " + setting.id + ": unknown parameter ID");
-
-    if (const auto check = checkSettingValue (*parameter, setting); check.failed())
+    if (const auto check = checkSettings (processor, { setting }); check.failed())
         return check;
 
+    auto* parameter = processor.parameters.getParameter (setting.id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) setting.value));
+    return juce::Result::ok();
+}
+
+juce::Result checkSettings (const LoopwrightAudioProcessor& processor, const std::vector<ParameterSetting>& settings)
+{
+    for (const auto& setting : settings)
+    {
+        const auto* parameter = processor.parameters.getParameter (setting.id);
+
+        if (parameter == nullptr)
+            return fail ("--set " + setting.id + ": unknown parameter ID");
+
+        if (const auto check = checkSettingValue (*parameter, setting); check.failed())
+            return check;
+    }
+
     return juce::Result::ok();
 }
 

@@ -16,6 +16,11 @@ juce::Result loadStateFile (LoopwrightAudioProcessor& processor, const juce::Fil
 juce::Result loadPatch (LoopwrightAudioProcessor& processor, const juce::String& pathOrName);
 juce::Result applySetting (LoopwrightAudioProcessor& processor, const ParameterSetting& setting);
 
+// Checks each setting before anything else is done: its ID names a
+// parameter, and its value is one that parameter takes. The first problem,
+// in one line; the tools report it as a bad command line.
+juce::Result checkSettings (const LoopwrightAudioProcessor& processor, const std::vector<ParameterSetting>& settings);
+
 // A patch argument names a file when it has a folder part, ends in the patch
 // extension (PresetFiles::extension) or is an existing file; otherwise it is
 // the name of a patch in the patch folder (the factory patches are written

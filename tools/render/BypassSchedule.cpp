@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <locale>
+#include <sstream>
 
 namespace
 {
@@ -12,6 +14,14 @@ int64_t frameAt (double seconds, double sampleRate) noexcept
     // Far beyond any file; keeps the conversion inside int64_t.
     const double frames = std::min (std::round (seconds * sampleRate), 9.0e18);
     return (int64_t) frames;
+}
+
+juce::String secondsText (double seconds)
+{
+    std::ostringstream text;
+    text.imbue (std::locale::classic());
+    text << seconds;
+    return text.str() + " s";
 }
 } // namespace
 
@@ -54,5 +64,19 @@ bool BypassSchedule::parseSpan (const juce::String& text, Span& span, juce::Stri
         return false;
     }
 
+    span.text = text;
     return true;
+}
+
+juce::String BypassSchedule::whyItChangesNothing (const Span& span, double sampleRate, int64_t totalFrames)
+{
+    const int64_t from = frameAt (span.fromSeconds, sampleRate);
+
+    if (from >= totalFrames)
+        return "starts after the render ends at " + secondsText ((double) totalFrames / sampleRate);
+
+    if (from == frameAt (span.toSeconds, sampleRate))
+        return "switches off and on again on the same frame at " + juce::String (sampleRate, 0) + " Hz";
+
+    return {};
 }

@@ -16,6 +16,7 @@ public:
     {
         double fromSeconds = 0.0;
         double toSeconds = 0.0;
+        juce::String text; // "FROM:TO" as given
     };
 
     BypassSchedule (const std::vector<Span>& spans, double sampleRate);
@@ -29,6 +30,12 @@ public:
     // Reads "FROM:TO" (seconds, 0 <= FROM < TO); false with `error` set when
     // the text is not such a span.
     static bool parseSpan (const juce::String& text, Span& span, juce::String& error);
+
+    // Why `span` changes nothing in a render of `totalFrames` frames at
+    // `sampleRate`, in words that follow the span ("starts after the render
+    // ends at 2 s"): it starts at or after the end, or both its switches
+    // fall on one frame. Empty when it changes something.
+    static juce::String whyItChangesNothing (const Span& span, double sampleRate, int64_t totalFrames);
 
 private:
     struct FrameSpan

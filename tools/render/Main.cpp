@@ -2,6 +2,8 @@
 
 #include "tools/common/OptionArguments.h"
 #include "tools/common/ParameterListing.h"
+#include "tools/common/SharedOptionsApplier.h"
+#include "tools/common/ToolExitStatus.h"
 #include "tools/render/OfflineRenderer.h"
 #include "tools/render/StopSignals.h"
 
@@ -37,16 +39,20 @@ int main (int argc, char** argv)
     juce::String error;
 
     if (! RenderOptionParser::parse (args, options, error))
-        return reportError (error, 2);
+        return reportError (error, ToolExitStatus::badArguments);
 
     if (options.helpRequested)
     {
         printHelp();
-        return 0;
+        return ToolExitStatus::done;
     }
 
-    if (const auto result = OfflineRenderer::render (options); result.failed())
-        return reportError (result.getErrorMessage(), 1);
+    if (const auto settings = SharedOptionsApplier::checkSettings (LoopwrightAudioProcessor(), options.shared.settings);
+        settings.failed())
+        return reportError (settings.getErrorMessage(), ToolExitStatus::badArguments);
 
-    return 0;
+    if (const auto result = OfflineRenderer::render (options); result.failed())
+        return reportError (result.getErrorMessage(), ToolExitStatus::failed);
+
+    return ToolExitStatus::done;
 }

@@ -2,14 +2,16 @@
 #include "tools/common/SharedOptionsApplier.h"
 #include "tools/render/AudioInputFile.h"
 #include "tools/render/BypassSchedule.h"
+#include "tools/render/OutputFileCheck.h"
 #include "tools/render/ProgressBar.h"
 #include "tools/render/StopSignals.h"
+
+#include "io/ReplacementFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 namespace
 {
@@ -23,27 +25,17 @@ void warn (const juce::String& message)
     std::fprintf (stderr, "ombrevane-render: warning: %s\n", message.toRawUTF8());
 }
 
-bool isSameFile (const juce::File& a, const juce::File& b)
+int64_t tailFramesOf (const RenderOptions& options, double sampleRate)
 {
-    if (a == b)
-        return true;
-
-    std::error_code error;
-    return std::filesystem::equivalent (a.getFullPathName().toStdString(), b.getFullPathName().toStdString(), error);
+    return (int64_t) std::llround (options.tailSeconds * sampleRate);
 }
 
-juce::Result checkOutput (const juce::File& input, const juce::File& output)
+// One warning for each bypass span that cannot be heard in the render.
+void warnAboutSilentBypassSpans (const RenderOptions& options, double sampleRate, int64_t totalFrames)
 {
-    if (isSameFile (input, output))
-        return fail ("OUTPUT is the INPUT file; write the result to another file");
-
-    if (output.isDirectory())
-        return fail ("OUTPUT is a folder: " + output.getFullPathName());
-
-    if (! output.getParentDirectory().isDirectory())
-        return fail ("output folder does not exist: " + output.getParentDirectory().getFullPathName());
-
-    return juce::Result::ok();
+    for (const auto& span : options.bypassSpans)
+        if (const auto why = BypassSchedule::whyItChangesNothing (span, sampleRate, totalFrames); why.isNotEmpty())
+            warn ("--bypass " + span.text + " " + why + "; it changes nothing");
 }
 
 juce::Result setUpProcessor (LoopwrightAudioProcessor& processor, const RenderOptions& options,
@@ -76,14 +68,10 @@ juce::Result setUpProcessor (LoopwrightAudioProcessor& processor, const RenderOp
     return juce::Result::ok();
 }
 
-juce::Result createWriter (const juce::File& file, double sampleRate, int channels, int bits,
+juce::Result createWriter (ReplacementFile& file, double sampleRate, int channels, int bits,
                            std::unique_ptr<juce::AudioFormatWriter>& writer)
 {
-    auto stream = file.createOutputStream();
-
-    if (stream == nullptr || stream->failedToOpen())
-        return fail ("cannot write to the output folder: " + file.getParentDirectory().getFullPathName());
-
+    auto stream = file.createStream();
     juce::WavAudioFormat wav;
     writer.reset (wav.createWriterFor (stream.get(), sampleRate, (unsigned int) channels, bits, {}, 0));
 
@@ -100,8 +88,7 @@ juce::Result processFrames (AudioInputFile& input, int64_t inputFrames, Loopwrig
                             juce::AudioFormatWriter& writer, const RenderOptions& options)
 {
     const int channels = input.getNumChannels();
-    const int64_t tailFrames = (int64_t) std::llround (options.tailSeconds * input.getSampleRate());
-    const int64_t totalFrames = inputFrames + tailFrames;
+    const int64_t totalFrames = inputFrames + tailFramesOf (options, input.getSampleRate());
 
     const BypassSchedule bypass (options.bypassSpans, input.getSampleRate());
 
@@ -151,7 +138,7 @@ juce::Result render (const RenderOptions& options)
     if (const auto opened = AudioInputFile::open (inputFile, input); opened.failed())
         return opened;
 
-    if (const auto checked = checkOutput (inputFile, outputFile); checked.failed())
+    if (const auto checked = OutputFileCheck::check (inputFile, outputFile, options.force); checked.failed())
         return checked;
 
     const int64_t inputFrames = input->countFrames();
@@ -170,20 +157,32 @@ juce::Result render (const RenderOptions& options)
     if (const auto ready = setUpProcessor (processor, options, channels, sampleRate); ready.failed())
         return ready;
 
-    // The temporary file goes with `temporary` on every early return, and
-    // with the stop handler when a signal ends the program.
-    juce::TemporaryFile temporary (outputFile, juce::TemporaryFile::useHiddenFile);
-    StopSignals::removeOnStop (temporary.getFile());
+    warnAboutSilentBypassSpans (options, sampleRate, inputFrames + tailFramesOf (options, sampleRate));
+
+    // The new file has no name until it is complete (ReplacementFile), so a
+    // crash leaves nothing; it goes with `replacement` on every early
+    // return, and the stop handler removes the hidden name it may have for
+    // a moment when a signal ends the program.
+    ReplacementFile replacement (outputFile);
+
+    if (const auto created = replacement.create(); created.failed())
+        return created;
+
+    StopSignals::removeOnStop (replacement.getHiddenName());
     std::unique_ptr<juce::AudioFormatWriter> writer;
 
-    if (const auto created = createWriter (temporary.getFile(), sampleRate, channels, options.bitsPerSample, writer);
+    if (const auto created = createWriter (replacement, sampleRate, channels, options.bitsPerSample, writer);
         created.failed())
         return created;
 
     const auto rendered = processFrames (*input, inputFrames, processor, *writer, options);
     const bool flushed = writer->flush();
-    writer.reset();   // finishes the WAV header and closes the file
+    writer.reset(); // finishes the WAV header
     processor.releaseResources();
+
+    // A full disk or an I/O error, in the system's words.
+    if (const auto written = replacement.checkWritten(); written.failed())
+        return written;
 
     if (rendered.failed())
         return rendered;
@@ -191,10 +190,8 @@ juce::Result render (const RenderOptions& options)
     if (! flushed)
         return fail ("error while writing the output (disk full?)");
 
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return fail ("cannot move the finished file into place: " + outputFile.getFullPathName());
-
+    const auto placed = replacement.putInPlace();
     StopSignals::removeNothingOnStop();
-    return juce::Result::ok();
+    return placed;
 }
 } // namespace OfflineRenderer

@@ -70,6 +70,9 @@ bool parseRendererOption (const juce::StringArray& args, int& index, RenderOptio
     if (option.name == "--quiet" && ! option.hasInlineValue)
         return options.quiet = true;
 
+    if ((option.name == "--force" && ! option.hasInlineValue) || option.name == "-y")
+        return options.force = true;
+
     if (option.name == "--block")
         return OptionArguments::takeValue (args, index, option, "N", value, error) && parseBlockSize (value, options.blockSize, error);
 
@@ -149,9 +152,11 @@ juce::String helpText()
            "\n"
            "  INPUT               a WAV, AIFF, FLAC or Ogg Vorbis file, mono or stereo\n"
            "                      (mono is processed as mono)\n"
-           "  OUTPUT              the WAV file to write, at the input's sample rate; it must\n"
-           "                      not be the input. It is written under a temporary name and\n"
-           "                      renamed at the end, so a failed run leaves nothing behind.\n"
+           "  OUTPUT              the WAV file to write, at the input's sample rate: a new\n"
+           "                      file, or a regular file that it replaces (never the input,\n"
+           "                      a folder, a device, a FIFO, a socket or a symbolic link).\n"
+           "                      It is written without a name and put in place at the end,\n"
+           "                      so a failed or killed run leaves nothing behind.\n"
            "\n"
            "Starting state (applied in this order, before processing starts, so the\n"
            "render begins settled):\n"
@@ -170,12 +175,16 @@ juce::String helpText()
              "                      per minute from 20 to 999 (default 120)\n"
              "  --bits 16|24|32     output sample format: 16- or 24-bit integer, or 32-bit\n"
              "                      float (default 32)\n"
+             "  --force, -y         replace OUTPUT even when it is write-protected (read-only)\n"
              "  --quiet             no progress bar (none is shown when stderr is not a\n"
              "                      terminal either)\n"
              "  --help              this text\n"
              "\n"
-             "Any bad argument or file gives one line on stderr, a non-zero exit status and\n"
-             "no output file.\n"
+             "Numbers are decimal (\"0.25\", \"-3\", \"1e-3\"). Any bad argument or file gives\n"
+             "one line on stderr and no output file. Exit status: 0 done, 1 a file could\n"
+             "not be read or written, 2 a bad command line (an unknown option, a value that\n"
+             "is not a number or out of its range, an unknown parameter ID), 130 or 143\n"
+             "stopped by SIGINT or SIGTERM.\n"
              "\n"
              "Example:\n"
              "  ombrevane-render guitar.wav guitar-orchard.wav --patch \"06 - Infinite Orchard\" \\\n"

@@ -17,6 +17,7 @@ struct RenderOptions
     double tempo = TapeSync::defaultTempo;   // BPM, for the note values of delaySync
     int bitsPerSample = 32;         // 32 is float, 16 and 24 are integer PCM
     std::vector<BypassSchedule::Span> bypassSpans;   // when the effect is bypassed, with trails
+    bool force = false;                              // replace a write-protected OUTPUT
     bool quiet = false;
     bool helpRequested = false;
 };

@@ -113,9 +113,6 @@ juce::Result writePng (const juce::Image& picture, const juce::File& file)
     if (! png.writeImageToStream (picture, encoded))
         return juce::Result::fail ("cannot write " + file.getFullPathName());
 
-    if (! AtomicFile::replaceWithData (file, encoded.getMemoryBlock()))
-        return juce::Result::fail ("cannot replace " + file.getFullPathName());
-
-    return juce::Result::ok();
+    return AtomicFile::replaceWithData (file, encoded.getMemoryBlock());
 }
 } // namespace PanelSnapshot

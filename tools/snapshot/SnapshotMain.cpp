@@ -5,6 +5,7 @@
 #include "tools/snapshot/PanelSnapshot.h"
 #include "tools/common/OptionArguments.h"
 #include "tools/common/SharedOptionsApplier.h"
+#include "tools/common/ToolExitStatus.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,9 +13,9 @@
 
 namespace
 {
-constexpr int exitOk = 0;
-constexpr int exitFailed = 1;
-constexpr int exitBadArguments = 2;
+constexpr int exitOk = ToolExitStatus::done;
+constexpr int exitFailed = ToolExitStatus::failed;
+constexpr int exitBadArguments = ToolExitStatus::badArguments;
 
 int fail (const juce::String& message, int exitCode)
 {
@@ -45,6 +46,11 @@ int main (int argc, char* argv[])
 
     OffscreenDisplay::detachFromAnyDisplay();
     const juce::ScopedJuceInitialiser_GUI juceRuntime;
+
+    if (const auto settings = SharedOptionsApplier::checkSettings (LoopwrightAudioProcessor(), options.shared.settings);
+        settings.failed())
+        return fail (settings.getErrorMessage(), exitBadArguments);
+
     juce::Image picture;
 
     if (const auto rendered = PanelSnapshot::render (options, picture); rendered.failed())
